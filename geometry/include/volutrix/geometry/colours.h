@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace volutrix {
+
+// A console colour: an index 0..15 into the standard 16-colour PC palette.
+using PaletteColour = std::uint8_t;
+
+// A windowed colour as the toolkit draws it.
+struct RgbColour {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  friend bool operator==(const RgbColour&, const RgbColour&) = default;
+};
+
+// A windowed arm colour as the plan keeps it: three reals in [0, 255), turned into an RgbColour
+// only when a segment is drawn.
+template <class Real>
+struct RgbReals {
+  Real red = 0;
+  Real green = 0;
+  Real blue = 0;
+  friend bool operator==(const RgbReals&, const RgbReals&) = default;
+};
+
+// The colour a windowed segment is drawn in: each of the arm's reals rounded half to even.
+RgbColour ToRgbColour(const RgbReals<double>& colour);
+
+}  // namespace volutrix
