@@ -21,11 +21,16 @@ std::size_t allocations = 0;
 
 void* operator new(std::size_t size) {
   ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  if (void* memory = std::malloc(size == 0 ? 1 : size))
+    return memory;
   throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 namespace volutrix {
 namespace {
@@ -111,23 +116,26 @@ TEST(FractalSpiralDrawing, StartShrinksTheTurnsFirstValueAndDrawsNothing) {
 
 TEST(FractalSpiralDrawing, DirectionPlusOneFansArmsUpwardsAndRotatesColoursBack) {
   // Worked out by hand. Turn 0 starts at r0 = 60; step 1 shrinks 80 to 48, step 2 60 to 36; turn 1
-  // starts at nearest(60·0.6) = 36 and step 1 shrinks 48 to 28.8. Arm P's colour in turn k is
-  // armColours[(2 + k − P) mod 2]. The point at angle θ is (ρ·sin θ, ρ·cos θ).
+  // starts at nearest(60·0.6) = 36, step 1 shrinks 48 to 28.8, stored as 29, where step 2's
+  // segments start. Arm P's colour in turn k is armColours[(2 + k − P) mod 2]. The point at
+  // angle θ is (ρ·sin θ, ρ·cos θ).
   auto plan = TwoArmPlan();
   RecordingSurface<ConsoleEdition> surface;
   auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
-  Commit(drawing, 3);
+  Commit(drawing, 4);
   ExpectSegments(surface.segments, {
-                                       {0, 60, 48, 0, 3},       // turn 0, step 1, arm 0
-                                       {0, -60, -48, 0, 12},    // arm 1
-                                       {48, 0, 0, -36, 3},      // step 2, arm 0
-                                       {-48, 0, 0, 36, 12},     // arm 1
-                                       {0, 36, 28.8, 0, 12},    // turn 1, step 1, arm 0
-                                       {0, -36, -28.8, 0, 3},   // arm 1
+                                       {0, 60, 48, 0, 3},      // turn 0, step 1, arm 0
+                                       {0, -60, -48, 0, 12},   // arm 1
+                                       {48, 0, 0, -36, 3},     // step 2, arm 0
+                                       {-48, 0, 0, 36, 12},    // arm 1
+                                       {0, 36, 28.8, 0, 12},   // turn 1, step 1, arm 0
+                                       {0, -36, -28.8, 0, 3},  // arm 1
+                                       {29, 0, 0, -21.6, 12},  // step 2, arm 0
+                                       {-29, 0, 0, 21.6, 3},   // arm 1
                                    });
-  EXPECT_THAT(plan.profile, ElementsAre(36, 29, 36));
-  EXPECT_EQ(drawing.turn, 1);
-  EXPECT_EQ(drawing.step, 2);
+  EXPECT_THAT(plan.profile, ElementsAre(22, 29, 22));
+  EXPECT_EQ(drawing.turn, 2);
+  EXPECT_EQ(drawing.step, 1);
 }
 
 TEST(FractalSpiralDrawing, DirectionMinusOneFansArmsDownwardsAndRotatesColoursOn) {
@@ -140,15 +148,15 @@ TEST(FractalSpiralDrawing, DirectionMinusOneFansArmsDownwardsAndRotatesColoursOn
   Commit(drawing, 3);
   const double s = std::sqrt(3.0) / 2;
   ExpectSegments(surface.segments, {
-                                       {0, 60, -48 * s, 24, 14},         // turn 0, step 1, arm 2
-                                       {-60 * s, -30, 0, -48, 9},        // arm 1
-                                       {60 * s, -30, 48 * s, 24, 4},     // arm 0
-                                       {-48 * s, 24, -36 * s, -18, 14},  // step 0, arm 2
-                                       {0, -48, 36 * s, -18, 9},         // arm 1
-                                       {48 * s, 24, 0, 36, 4},           // arm 0
-                                       {0, 36, -28.8 * s, 14.4, 4},      // turn 1, step 1, arm 2
-                                       {-36 * s, -18, 0, -28.8, 14},     // arm 1
-                                       {36 * s, -18, 28.8 * s, 14.4, 9}, // arm 0
+                                       {0, 60, -48 * s, 24, 14},          // turn 0, step 1, arm 2
+                                       {-60 * s, -30, 0, -48, 9},         // arm 1
+                                       {60 * s, -30, 48 * s, 24, 4},      // arm 0
+                                       {-48 * s, 24, -36 * s, -18, 14},   // step 0, arm 2
+                                       {0, -48, 36 * s, -18, 9},          // arm 1
+                                       {48 * s, 24, 0, 36, 4},            // arm 0
+                                       {0, 36, -28.8 * s, 14.4, 4},       // turn 1, step 1, arm 2
+                                       {-36 * s, -18, 0, -28.8, 14},      // arm 1
+                                       {36 * s, -18, 28.8 * s, 14.4, 9},  // arm 0
                                    });
 }
 
@@ -175,14 +183,15 @@ TEST(FractalSpiralDrawing, EachCurveKeepsItsColourAcrossSectors) {
         for (const auto& start : fan) {
           bool continues = false;
           for (const auto& end : lastOfTurn) {
-            continues |= end.colour == start.colour && std::hypot(end.to.x - start.from.x,
-                                                                  end.to.y - start.from.y) < 0.75;
+            continues |= end.colour == start.colour &&
+                         std::hypot(end.to.x - start.from.x, end.to.y - start.from.y) < 0.75;
           }
           ASSERT_TRUE(continues) << "picture " << picture << ", turn " << turn << ", " << n
                                  << " arms";
         }
       }
-      if (lastStep) lastOfTurn = fan;
+      if (lastStep)
+        lastOfTurn = fan;
     }
   }
 }
@@ -209,7 +218,8 @@ TEST(FractalSpiralDrawing, ConsolePictureEndsWithinItsBounds) {
     auto plan = PlanFractalSpiral(settings, random);
     RecordingSurface<ConsoleEdition> surface;
     auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
-    while (!MeasureStep(drawing)) CommitStep(drawing);
+    while (!MeasureStep(drawing))
+      CommitStep(drawing);
     ASSERT_LT(drawing.turn, 500);
     const float reach = plan.ratio * 500 + 0.5f;
     for (const auto& segment : surface.segments) {
@@ -248,7 +258,8 @@ TEST(FractalSpiralDrawing, NeverConvergingPictureKeepsValidColoursPastSixteenBit
    public:
     Point<double> Centre() const override { return {}; }
     void DrawSegment(Point<double>, Point<double>, const RgbReals<double>& colour) override {
-      if (segment++ % 3 == 0) lastArmZeroColour = colour.red;
+      if (segment++ % 3 == 0)
+        lastArmZeroColour = colour.red;
     }
     int segment = 0;
     double lastArmZeroColour = 0;
@@ -278,7 +289,8 @@ TEST(FractalSpiralDrawing, EditionsDrawTheSamePlanAsMirrorImages) {
   windowed.pointsPerArm = console.pointsPerArm;
   windowed.angleStep = console.angleStep;
   windowed.profile.assign(console.profile.begin(), console.profile.end());
-  for (const auto colour : console.armColours) windowed.armColours.push_back({double(colour), 0, 0});
+  for (const auto colour : console.armColours)
+    windowed.armColours.push_back({double(colour), 0, 0});
   windowed.ratio = console.ratio;
   windowed.direction = console.direction;
 
@@ -313,7 +325,8 @@ TEST(FractalSpiralDrawing, StepsAllocateNothing) {
   } surface;
   auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
   const std::size_t before = allocations;
-  while (!MeasureStep(drawing)) CommitStep(drawing);
+  while (!MeasureStep(drawing))
+    CommitStep(drawing);
   EXPECT_EQ(allocations, before);
   EXPECT_GT(surface.count, 0);
 }

@@ -40,7 +40,9 @@ std::vector<float> TinyAttempt(float startU, float colour0U, float colour1U,
   return draws;
 }
 
-float ColourDraw(int colour) { return static_cast<float>(colour - 1) / 14.0f; }
+float ColourDraw(int colour) {
+  return static_cast<float>(colour - 1) / 14.0f;
+}
 
 TEST(FractalSpiralPlan, AcceptedAttemptTakesItsDrawsInOrder) {
   // Start 200, walk −5, −5, −5 → 195, 190, 185: the larger end first, so the ratio is inverted.
@@ -62,8 +64,8 @@ TEST(FractalSpiralPlan, ProfileSamplesRoundHalvesToEven) {
   // 100 → 97.5 → 95 → 92.5: the halves go to the even neighbours 98 and 92.
   auto settings = TinySettings();
   settings.pointsScale = 6;  // three points per arm with two arms
-  ScriptedRandom random({0.0f, 0.0f, 0.0f, 0.0f, ColourDraw(1), ColourDraw(2), 0.25f, 0.25f, 0.25f,
-                         0.5f});
+  ScriptedRandom random(
+      {0.0f, 0.0f, 0.0f, 0.0f, ColourDraw(1), ColourDraw(2), 0.25f, 0.25f, 0.25f, 0.5f});
   const auto plan = PlanFractalSpiral(settings, random);
   EXPECT_THAT(plan.profile, ElementsAre(98, 95, 92, 92));
 }
@@ -74,7 +76,9 @@ struct RatioCase {
   bool accepted;
 };
 
-void PrintTo(const RatioCase& ratioCase, std::ostream* out) { *out << ratioCase.name; }
+void PrintTo(const RatioCase& ratioCase, std::ostream* out) {
+  *out << ratioCase.name;
+}
 
 class PlanRatio : public ::testing::TestWithParam<RatioCase> {};
 
@@ -84,8 +88,8 @@ TEST_P(PlanRatio, IsRejectedOnlyAboveTheLimit) {
   auto settings = TinySettings();
   settings.pointsScale = 6;  // 2 arms: 3 points per arm; 3 arms: 2 points per arm
   std::vector<float> draws = TinyAttempt(0.0f, ColourDraw(1), ColourDraw(2), GetParam().walk);
-  const std::vector<float> next = {1.0f / 13, 0.0f, 0.0f, 0.0f, ColourDraw(3), ColourDraw(4),
-                                   ColourDraw(5), 0.0f, 0.0f, 0.0f};
+  const std::vector<float> next = {1.0f / 13,     0.0f,          0.0f, 0.0f, ColourDraw(3),
+                                   ColourDraw(4), ColourDraw(5), 0.0f, 0.0f, 0.0f};
   draws.insert(draws.end(), next.begin(), next.end());
   ScriptedRandom random(draws);
 
@@ -103,27 +107,28 @@ TEST_P(PlanRatio, IsRejectedOnlyAboveTheLimit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlanRatio,
-    ::testing::Values(
-        // 95 … 100: exactly 0.95, which the strict test accepts.
-        RatioCase{"ExactLimit", {0.0f, 0.75f, 0.75f, 0.5f}, true},
-        // 96 … 100: 0.96.
-        RatioCase{"JustAbove", {0.1f, 0.7f, 0.7f, 0.5f}, false},
-        // Equal ends give a ratio of 1.
-        RatioCase{"EqualEnds", {0.5f, 0.75f, 0.25f, 0.5f}, false},
-        // 100 … 96, inverted: 0.96.
-        RatioCase{"InvertedJustAbove", {0.5f, 0.3f, 0.3f, 0.5f}, false},
-        // 96 … 90: 0.9375 once inverted.
-        RatioCase{"InvertedBelow", {0.1f, 0.5f, 0.2f, 0.2f}, true}),
-    [](const ::testing::TestParamInfo<RatioCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, PlanRatio,
+                         ::testing::Values(
+                             // 95 … 100: exactly 0.95, which the strict test accepts.
+                             RatioCase{"ExactLimit", {0.0f, 0.75f, 0.75f, 0.5f}, true},
+                             // 96 … 100: 0.96.
+                             RatioCase{"JustAbove", {0.1f, 0.7f, 0.7f, 0.5f}, false},
+                             // Equal ends give a ratio of 1.
+                             RatioCase{"EqualEnds", {0.5f, 0.75f, 0.25f, 0.5f}, false},
+                             // 100 … 96, inverted: 0.96.
+                             RatioCase{"InvertedJustAbove", {0.5f, 0.3f, 0.3f, 0.5f}, false},
+                             // 96 … 90: 0.9375 once inverted.
+                             RatioCase{"InvertedBelow", {0.1f, 0.5f, 0.2f, 0.2f}, true}),
+                         [](const ::testing::TestParamInfo<RatioCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST(FractalSpiralPlan, InvertedRatioIsTheReciprocalOfTheSinglePrecisionRatio) {
   // With ends 96 and 90, 1/(96/90) and 90/96 differ in their last bit in single precision.
   auto settings = TinySettings();
   settings.pointsScale = 6;
-  ScriptedRandom random({0.0f, 0.0f, 0.0f, 0.0f, ColourDraw(1), ColourDraw(2), 0.1f, 0.5f, 0.2f,
-                         0.2f});
+  ScriptedRandom random(
+      {0.0f, 0.0f, 0.0f, 0.0f, ColourDraw(1), ColourDraw(2), 0.1f, 0.5f, 0.2f, 0.2f});
   const auto plan = PlanFractalSpiral(settings, random);
   ASSERT_THAT(plan.profile, ElementsAre(96, 96, 93, 90));
   ASSERT_NE(90.0f / 96.0f, 1.0f / (96.0f / 90.0f));
@@ -155,8 +160,8 @@ TEST(FractalSpiralPlan, WalkIsClampedAndGoesOnFromTheClampedValue) {
   EXPECT_THAT(plan.profile, ElementsAre(500, 490, 470, 450, 450));
 
   // The lower clamp the same way round: 100 down 20 is 80 ... down to 50, then up from 50.
-  ScriptedRandom low({0.0f, 0.0f, 0.0f, almostOne, ColourDraw(1), ColourDraw(2), 0.0f, 0.0f,
-                      0.0f, 0.75f, 0.5f});
+  ScriptedRandom low(
+      {0.0f, 0.0f, 0.0f, almostOne, ColourDraw(1), ColourDraw(2), 0.0f, 0.0f, 0.0f, 0.75f, 0.5f});
   const auto lowPlan = PlanFractalSpiral(settings, low);
   EXPECT_THAT(lowPlan.profile, ElementsAre(80, 60, 50, 60, 60));
 }
@@ -169,19 +174,34 @@ TEST(FractalSpiralPlan, DirectionFollowsWhichEndIsLarger) {
   EXPECT_EQ(PlanFractalSpiral(TinySettings(), falling).direction, +1);
 }
 
+// Scripted first draws, then a seeded source for the rest of the attempt.
+class ScriptThenUniform {
+ public:
+  ScriptThenUniform(std::vector<float> script, std::uint32_t seed)
+      : script_(std::move(script)), uniform_(seed) {}
+  float operator()() { return next_ < script_.size() ? script_[next_++] : uniform_(); }
+
+ private:
+  std::vector<float> script_;
+  std::size_t next_ = 0;
+  UniformRandom uniform_;
+};
+
+TEST(ConsolePlan, PointCountIsRoundedFromTheConsolesOwnSum) {
+  // Two arms and this u: (90 + 810·u)/2 is exactly 60.5 in single precision, which rounds to the
+  // even 60, while 90·(1 + 9·u)/2 lands just above the half and would give 61.
+  ScriptThenUniform random({0.0f, 642091 * 0x1p-24f}, 1);
+  FractalSpiralPlan<ConsoleEdition> plan;
+  DrawPlanAttempt(ConsolePlanSettings(kConsolePi), random, plan);
+  EXPECT_EQ(plan.armCount, 2);
+  EXPECT_EQ(plan.pointsPerArm, 60);
+}
+
 TEST(ConsolePlan, FifteenArmsUseEveryColourOnce) {
   // u just below 1 gives nearest(2 + 13u) = 15 arms and nearest((90 + 810·0)/15) = 6 points; the
   // colours and the walk come from a seeded source until an attempt with 15 arms is accepted.
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    UniformRandom uniform(seed);
-    bool first = true;
-    auto random = [&]() -> float {
-      if (first) {
-        first = false;
-        return 0.999f;
-      }
-      return uniform();
-    };
+    ScriptThenUniform random({0.999f}, seed);
     FractalSpiralPlan<ConsoleEdition> plan;
     DrawPlanAttempt(ConsolePlanSettings(kConsolePi), random, plan);
     ASSERT_EQ(plan.armCount, 15);
@@ -259,9 +279,8 @@ TEST(WindowedPlan, RgbColoursAreThreeRealDrawsPerArm) {
   EXPECT_EQ(random.remaining(), 0u);
   EXPECT_EQ(plan.pointsPerArm, 45);
   using Rgb = RgbReals<double>;
-  EXPECT_THAT(plan.armColours,
-              ElementsAre(Rgb{255.0 * 0.1f, 255.0 * 0.2f, 255.0 * 0.3f},
-                          Rgb{255.0 * 0.4f, 255.0 * 0.5f, 255.0 * 0.6f}));
+  EXPECT_THAT(plan.armColours, ElementsAre(Rgb{255.0 * 0.1f, 255.0 * 0.2f, 255.0 * 0.3f},
+                                           Rgb{255.0 * 0.4f, 255.0 * 0.5f, 255.0 * 0.6f}));
 }
 
 TEST(WindowedPlan, LargeBaseRadiusKeepsProfileValuesWhole) {
@@ -285,10 +304,7 @@ TEST(WindowedPlan, LargeBaseRadiusKeepsProfileValuesWhole) {
 TEST(WindowedPlan, SmallestSettingsGiveAtLeastTwoPointsPerArm) {
   // Both sliders at their minimum: 12 arms (u = 10/10.0) and u = 0 for the points give
   // nearest(90/12) = 8.
-  UniformRandom uniform(5);
-  std::vector<float> script = {0.99999994f, 0.0f};
-  int taken = 0;
-  auto random = [&]() -> float { return taken < 2 ? script[taken++] : uniform(); };
+  ScriptThenUniform random({0.99999994f, 0.0f}, 5);
   FractalSpiralPlan<WindowedEdition> plan;
   DrawPlanAttempt(WindowedPlanSettings(1, 90, 1000.0, kWindowPi), random, plan);
   EXPECT_EQ(plan.armCount, 12);

@@ -1,25 +1,24 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <initializer_list>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace volutrix::testing {
 
 // A random source that gives a scripted sequence of draws and counts how many were taken. Running
-// past the script fails the test: a caller that takes more draws than it documents is a fault.
+// past the script throws, which fails the test at once: a caller that takes more draws than it
+// documents is a fault, and one that loops on draws must not spin for ever.
 class ScriptedRandom {
  public:
   ScriptedRandom(std::initializer_list<float> draws) : draws_(draws) {}
   explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) {}
 
   float operator()() {
-    if (next_ >= draws_.size()) {
-      ADD_FAILURE() << "the random script ran out after " << draws_.size() << " draws";
-      return 0.0f;
-    }
+    if (next_ >= draws_.size())
+      throw std::out_of_range("the random script ran out");
     return draws_[next_++];
   }
 

@@ -11,8 +11,8 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
-// Where a fractal spiral is drawn. The point at angle θ and radius ρ is (cx + ρ·sin θ, cy + ρ·cos θ)
-// in the surface's own coordinates, so the sense of the picture on screen follows from which way
+// Where a fractal spiral is drawn. The point at angle θ and radius ρ is (cx + ρ·sin θ, cy + ρ·cos
+// θ) in the surface's own coordinates, so the sense of the picture on screen follows from which way
 // the surface's y axis points.
 template <class Edition>
 class DrawingSurface {

@@ -121,10 +121,11 @@ void CommitStep(FractalSpiralDrawing<Edition>& drawing) {
     const Real angle = Real(arm) * plan.armAngle + angleBase;
     const Point<Real> centre = drawing.surface->Centre();
     // The segment ends at the unrounded new radius; the next one starts from the stored value.
-    const Point<Real> from = drawing_detail::PolarPoint(centre, angle - signedStep, drawing.previousRadius);
+    const Point<Real> from =
+        drawing_detail::PolarPoint(centre, angle - signedStep, drawing.previousRadius);
     const Point<Real> to = drawing_detail::PolarPoint(centre, angle, drawing.newRadius);
-    drawing.surface->DrawSegment(from, to,
-                                 plan.armColours[drawing_detail::ColourIndex(plan, drawing.turn, arm)]);
+    drawing.surface->DrawSegment(
+        from, to, plan.armColours[drawing_detail::ColourIndex(plan, drawing.turn, arm)]);
   }
 
   drawing.previousRadius = stored;

@@ -26,14 +26,14 @@ struct FractalSpiralPlan {
   using ProfileValue = typename Edition::ProfileValue;
   using ArmColour = typename Edition::ArmColour;
 
-  std::int16_t armCount = 0;             // n, at least 2
-  Real armAngle = 0;                     // A = 2π/n
-  std::int16_t pointsPerArm = 0;         // m, at least 2
-  Real angleStep = 0;                    // da = A/m
-  std::vector<ProfileValue> profile;     // r[0..m]; the drawing shrinks it in place
-  std::vector<ArmColour> armColours;     // one per arm
-  typename Edition::Ratio ratio = 0;     // w, 0 < w <= 0.95
-  int direction = 0;                     // +1: profile walked 1..m; -1: walked m-1..0
+  std::int16_t armCount = 0;          // n, at least 2
+  Real armAngle = 0;                  // A = 2π/n
+  std::int16_t pointsPerArm = 0;      // m, at least 2
+  Real angleStep = 0;                 // da = A/m
+  std::vector<ProfileValue> profile;  // r[0..m]; the drawing shrinks it in place
+  std::vector<ArmColour> armColours;  // one per arm
+  typename Edition::Ratio ratio = 0;  // w, 0 < w <= 0.95
+  int direction = 0;                  // +1: profile walked 1..m; -1: walked m-1..0
 };
 
 namespace plan_detail {
@@ -77,13 +77,14 @@ void DrawArmColours(FractalSpiralPlan<Edition>& plan, Random& random) {
 // kRejectRatio.
 template <class Edition, RandomSource Random>
 void DrawPlanAttempt(const PlanSettings<Edition>& settings, Random& random,
-                 FractalSpiralPlan<Edition>& plan) {
+                     FractalSpiralPlan<Edition>& plan) {
   using Real = typename Edition::Real;
   using Ratio = typename Edition::Ratio;
   using ProfileValue = typename Edition::ProfileValue;
 
   const Real armU = random();
-  plan.armCount = static_cast<std::int16_t>(Nearest(Real(kMinArmCount) + settings.armSpread * armU));
+  plan.armCount =
+      static_cast<std::int16_t>(Nearest(Real(kMinArmCount) + settings.armSpread * armU));
   const Real n = plan.armCount;
   plan.armAngle = Real(2) * settings.pi / n;
 
@@ -105,8 +106,10 @@ void DrawPlanAttempt(const PlanSettings<Edition>& settings, Random& random,
 
   for (auto& value : plan.profile) {
     x = x + walkStep * (Real(2) * random() - Real(1));
-    if (x > settings.radiusMax) x = settings.radiusMax;
-    if (x < settings.radiusMin) x = settings.radiusMin;
+    if (x > settings.radiusMax)
+      x = settings.radiusMax;
+    if (x < settings.radiusMin)
+      x = settings.radiusMin;
     // The walk goes on from the clamped real, not from the rounded sample, so that consecutive
     // samples drift smoothly.
     value = static_cast<ProfileValue>(Nearest(x));
@@ -126,7 +129,8 @@ void DrawPlanAttempt(const PlanSettings<Edition>& settings, Random& random,
 // Makes an accepted plan, repeating whole attempts, every draw included, until the ratio is at
 // most kRejectRatio. Consumes exactly the draws of the attempts, no more.
 template <class Edition, RandomSource Random>
-FractalSpiralPlan<Edition> PlanFractalSpiral(const PlanSettings<Edition>& settings, Random&& random) {
+FractalSpiralPlan<Edition> PlanFractalSpiral(const PlanSettings<Edition>& settings,
+                                             Random&& random) {
   FractalSpiralPlan<Edition> plan;
   do {
     DrawPlanAttempt(settings, random, plan);
