@@ -4,32 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <random>
 
+#include "support/allocation_counter.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
-
-// GCC cannot see that the replaced operator new below allocates with malloc.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::int64_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size))
-    return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace volutrix {
 namespace {
@@ -62,12 +41,12 @@ void BM_ConsolePicture(benchmark::State& state) {
   for (auto _ : state) {
     auto plan = PlanFractalSpiral(settings, random);
     auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
-    const std::int64_t before = allocations;
+    const std::int64_t before = testing::AllocationCount();
     while (!MeasureStep(drawing)) {
       CommitStep(drawing);
       ++steps;
     }
-    stepAllocations += allocations - before;
+    stepAllocations += testing::AllocationCount() - before;
   }
   state.counters["segments_per_second"] =
       benchmark::Counter(static_cast<double>(surface.segments), benchmark::Counter::kIsRate);

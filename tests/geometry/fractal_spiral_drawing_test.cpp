@@ -4,33 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "support/allocation_counter.h"
 #include "support/recording_surface.h"
 #include "support/uniform_random.h"
-
-// GCC cannot see that the replaced operator new below allocates with malloc.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-// Counts every allocation of this test program, so that a drawing loop can be shown to make none.
-std::size_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size))
-    return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace volutrix {
 namespace {
@@ -316,7 +294,9 @@ TEST(FractalSpiralDrawing, EditionsDrawTheSamePlanAsMirrorImages) {
 
 TEST(FractalSpiralDrawing, StepsAllocateNothing) {
   UniformRandom random(23);
+  const auto beforePlan = testing::AllocationCount();
   auto plan = PlanFractalSpiral(ConsolePlanSettings(static_cast<float>(kPi)), random);
+  ASSERT_GT(testing::AllocationCount(), beforePlan) << "the allocation counter is not linked in";
   class Counting : public DrawingSurface<ConsoleEdition> {
    public:
     Point<float> Centre() const override { return {}; }
@@ -324,10 +304,10 @@ TEST(FractalSpiralDrawing, StepsAllocateNothing) {
     long count = 0;
   } surface;
   auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
-  const std::size_t before = allocations;
+  const auto before = testing::AllocationCount();
   while (!MeasureStep(drawing))
     CommitStep(drawing);
-  EXPECT_EQ(allocations, before);
+  EXPECT_EQ(testing::AllocationCount(), before);
   EXPECT_GT(surface.count, 0);
 }
 
