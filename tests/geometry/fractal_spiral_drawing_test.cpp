@@ -155,8 +155,8 @@ TEST(FractalSpiralDrawing, EachCurveKeepsItsColourAcrossSectors) {
       const bool firstStep = drawing.step == (plan.direction > 0 ? 1 : plan.pointsPerArm - 1);
       const std::size_t before = surface.segments.size();
       CommitStep(drawing);
-      std::vector<RecordingSurface<ConsoleEdition>::Segment> fan(surface.segments.begin() + before,
-                                                                 surface.segments.end());
+      std::vector<RecordingSurface<ConsoleEdition>::Segment> fan(
+          surface.segments.begin() + static_cast<std::ptrdiff_t>(before), surface.segments.end());
       if (firstStep && turn > 0) {
         for (const auto& start : fan) {
           bool continues = false;
