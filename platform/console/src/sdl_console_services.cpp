@@ -14,6 +14,7 @@ namespace volutrix {
 namespace {
 
 constexpr const char* kWindowTitle = "corvenal";
+constexpr const char* kDriversWithoutWayland = "x11,kmsdrm,offscreen,dummy";
 
 // The standard PC palette, colours 0..15.
 constexpr std::array<Uint32, 16> kPalette = {
@@ -67,6 +68,11 @@ std::string SdlConsoleServices::OpenDisplay() {
   // Full screen at the desktop's own resolution never switches the mode; losing focus must not
   // minimise the picture either.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Without a Wayland display, asking the Wayland client library for one only adds its own
+  // complaint on standard error; the X server and the console's own display are still tried.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, kDriversWithoutWayland);
+  }
   sdl_ = std::make_unique<SdlLibrary>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   if (!sdl_->ok())
     return SDL_GetError();
@@ -78,9 +84,11 @@ std::string SdlConsoleServices::OpenDisplay() {
                                  kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN));
   if (!window_)
     return SDL_GetError();
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_)
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  // SDL's own software renderer straight into the window: a 640x480 picture scaled by whole factors
+  // needs no graphics driver, and leaving the GPU drivers unloaded keeps start-up quick and the
+  // exit clean.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_)
     return SDL_GetError();
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
