@@ -1,0 +1,205 @@
+// The console edition's costs, each as a ratio against a baseline measured in the same run:
+// - a whole picture through the SDL backend (headless, a key poll at every step, presents
+//   throttled) against the same picture painted into memory alone: the backend's overhead;
+// - line painting in segments per second;
+// - the share of a core that a two-second wait for a key uses.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "volutrix/console/console_surface.h"
+#include "volutrix/geometry/fractal_spiral_drawing.h"
+#include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/plan_settings.h"
+#include "volutrix/platform_console/console_screen.h"
+#include "volutrix/platform_console/sdl_console_services.h"
+
+namespace volutrix {
+namespace {
+
+constexpr float kThreshold = 0.6f;
+constexpr int kPictures = 8;
+constexpr Uint32 kPauseMilliseconds = 2000;
+
+// The same few pictures for every variant: plans made once from a fixed seed.
+const std::vector<FractalSpiralPlan<ConsoleEdition>>& Plans() {
+  static const auto plans = [] {
+    std::vector<FractalSpiralPlan<ConsoleEdition>> made;
+    std::uint32_t state = 12345;
+    auto random = [&state] {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<float>(state >> 8) * 0x1p-24f;
+    };
+    for (int i = 0; i < kPictures; ++i) {
+      made.push_back(PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random));
+    }
+    return made;
+  }();
+  return plans;
+}
+
+SdlConsoleServices& Backend() {
+  static const auto services = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto opened = SdlConsoleServices::Open();
+    if (auto* reason = std::get_if<std::string>(&opened)) {
+      std::fprintf(stderr, "bench: %s\n", reason->c_str());
+      std::exit(1);
+    }
+    auto backend = std::move(std::get<std::unique_ptr<SdlConsoleServices>>(opened));
+    backend->SetGraphicsMode();
+    backend->SetLogicalWindow();
+    return backend;
+  }();
+  return *services;
+}
+
+// Paints into the screen in memory, as the backend's DrawLine does, without the backend.
+class MemorySurface final : public DrawingSurface<ConsoleEdition> {
+ public:
+  explicit MemorySurface(ConsoleScreen& screen) : screen_(screen) {}
+  Point<float> Centre() const override { return {0.0f, 0.0f}; }
+  void DrawSegment(Point<float> from, Point<float> to, const PaletteColour& colour) override {
+    screen_.DrawLine(from.x, from.y, to.x, to.y, colour);
+  }
+
+ private:
+  ConsoleScreen& screen_;
+};
+
+template <class Poll>
+std::int64_t DrawPicture(FractalSpiralPlan<ConsoleEdition> plan,
+                         DrawingSurface<ConsoleEdition>& surface, Poll&& poll) {
+  auto drawing = StartDrawing(plan, kThreshold, surface);
+  std::int64_t segments = 0;
+  while (!MeasureStep(drawing)) {
+    poll();
+    CommitStep(drawing);
+    segments += plan.armCount;
+  }
+  return segments;
+}
+
+void PictureInMemory(benchmark::State& state) {
+  ConsoleScreen screen;
+  screen.SetLogicalWindow();
+  MemorySurface surface(screen);
+  std::int64_t segments = 0;
+  for (auto _ : state) {
+    for (const auto& plan : Plans()) {
+      screen.Clear();
+      segments += DrawPicture(plan, surface, [] {});
+    }
+    benchmark::DoNotOptimize(screen.pixels().data());
+  }
+  state.SetItemsProcessed(segments);
+}
+
+void PictureThroughSdlBackend(benchmark::State& state) {
+  SdlConsoleServices& services = Backend();
+  ConsoleSurface surface(services);
+  std::int64_t segments = 0;
+  const auto presentsBefore = services.presentCount();
+  for (auto _ : state) {
+    for (const auto& plan : Plans()) {
+      services.ClearScreen();
+      segments += DrawPicture(plan, surface, [&] { benchmark::DoNotOptimize(services.PollKey()); });
+    }
+  }
+  state.SetItemsProcessed(segments);
+  state.counters["presents"] = benchmark::Counter(double(services.presentCount() - presentsBefore),
+                                                  benchmark::Counter::kIsRate);
+}
+
+// Segments of every length and direction across the logical window, some cut at its edge.
+void LinePainting(benchmark::State& state) {
+  ConsoleScreen screen;
+  screen.SetLogicalWindow();
+  std::int64_t segments = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      const float angle = 0.0061f * float(i);
+      const float length = float(i % 400);
+      screen.DrawLine(0, 0, length * std::sin(angle), length * std::cos(angle),
+                      PaletteColour(i % 15 + 1));
+    }
+    segments += 1000;
+    benchmark::DoNotOptimize(screen.pixels().data());
+  }
+  state.SetItemsProcessed(segments);
+}
+
+void PauseUntilKey(benchmark::State& state) {
+  SdlConsoleServices& services = Backend();
+  for (auto _ : state) {
+    const SDL_TimerID timer = SDL_AddTimer(
+        kPauseMilliseconds,
+        [](Uint32, void*) -> Uint32 {
+          SDL_Event event{};
+          event.type = SDL_KEYDOWN;
+          event.key.keysym.sym = SDLK_LSHIFT;
+          SDL_PushEvent(&event);
+          return 0;
+        },
+        nullptr);
+    services.PauseSeconds(0);
+    SDL_RemoveTimer(timer);
+  }
+}
+
+BENCHMARK(PictureInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(PictureThroughSdlBackend)->Unit(benchmark::kMillisecond);
+BENCHMARK(LinePainting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PauseUntilKey)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Prints as usual and keeps each benchmark's times for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
+      cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+  }
+  std::map<std::string, double> realTime, cpuTime;
+};
+
+}  // namespace
+}  // namespace volutrix
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  volutrix::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const std::map<std::string, double>& of, const char* name, double baseline) {
+    const auto found = of.find(name);
+    return found == of.end() || baseline == 0 ? -1.0 : found->second / baseline;
+  };
+  const auto memory = reporter.realTime.find("PictureInMemory");
+  if (memory != reporter.realTime.end()) {
+    std::printf("picture through the SDL backend / in memory alone: %.3f (target at most 1.3)\n",
+                ratio(reporter.realTime, "PictureThroughSdlBackend", memory->second));
+  }
+  const auto pause = reporter.realTime.find("PauseUntilKey/iterations:1/process_time/real_time");
+  if (pause != reporter.realTime.end()) {
+    std::printf("CPU time / wall time of a two-second wait for a key: %.4f (target under 0.02)\n",
+                ratio(reporter.cpuTime, pause->first.c_str(), pause->second));
+  }
+  benchmark::Shutdown();
+  return 0;
+}

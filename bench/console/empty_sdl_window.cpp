@@ -1,0 +1,50 @@
+// The baseline of corvenal's memory: an empty SDL2 window set up as corvenal sets up its own (full
+// screen at the desktop's resolution, SDL's software renderer, a sound device), waiting for a key.
+#include <SDL.h>
+
+#include <memory>
+
+namespace {
+
+struct SdlQuit {
+  ~SdlQuit() { SDL_Quit(); }
+};
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+
+}  // namespace
+
+int main(int, char**) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_AUDIO) != 0)
+    return 1;
+  const SdlQuit quit;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const std::unique_ptr<SDL_Window, WindowDeleter> window(
+      SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                       SDL_WINDOW_FULLSCREEN_DESKTOP));
+  if (!window)
+    return 1;
+  const std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
+      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer)
+    return 1;
+  SDL_AudioSpec wanted{};
+  wanted.freq = 44100;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 512;
+  const SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  SDL_RenderClear(renderer.get());
+  SDL_RenderPresent(renderer.get());
+  for (SDL_Event event; SDL_WaitEvent(&event) != 0;) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_QUIT)
+      break;
+  }
+  if (audio != 0)
+    SDL_CloseAudioDevice(audio);
+  return 0;
+}

@@ -1,0 +1,87 @@
+#include "volutrix/console/console_program.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "volutrix/console/console_surface.h"
+#include "volutrix/geometry/fractal_spiral_drawing.h"
+#include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/plan_settings.h"
+
+namespace volutrix {
+
+namespace {
+
+// A step whose shrink is below this many logical pixels has converged: the picture is complete.
+constexpr float kConsoleThreshold = 0.6f;
+// Without waiting, a complete picture stays this long (or until a key press) before the next.
+constexpr int kPicturePauseSeconds = 1;
+// PauseSeconds(0) waits for a key press only.
+constexpr int kUntilKeyPress = 0;
+
+constexpr std::string_view kCompletionTune = "o4l42a";
+constexpr std::string_view kEndKeyText = " ";
+constexpr std::string_view kEmptyText = "";
+const std::string kEnterKeyText(1, '\r');
+
+class PictureLoop {
+ public:
+  PictureLoop(ConsoleServices& services, float pi)
+      : services_(services), settings_(ConsolePlanSettings(pi)), surface_(services) {}
+
+  [[noreturn]] void Run() {
+    for (;;)
+      DrawPicture();
+  }
+
+ private:
+  // One picture, from the cleared screen to its end: complete, or abandoned at a key. The plan and
+  // its drawing are dropped when it returns.
+  void DrawPicture() {
+    services_.ClearScreen();
+    auto plan = PlanFractalSpiral(settings_, [this] { return services_.NextRandom(); });
+    auto drawing = StartDrawing(plan, kConsoleThreshold, surface_);
+    for (;;) {
+      if (MeasureStep(drawing)) {
+        if (!waitAfterPicture_) {
+          // A key pressed during the pause stays pending for the next picture's first step.
+          services_.PauseSeconds(kPicturePauseSeconds);
+          return;
+        }
+        services_.PlayTune(kCompletionTune);
+        services_.PauseSeconds(kUntilKeyPress);
+      }
+      // The poll sits between the halves, so a key takes effect before the step's fan is drawn.
+      const std::string key = services_.PollKey();
+      if (key == kEndKeyText)
+        services_.EndProgram();
+      if (key == kEnterKeyText) {
+        waitAfterPicture_ = !waitAfterPicture_;
+      } else if (key != kEmptyText) {
+        return;
+      }
+      // After a wait that ENTER or a key without a character ended, the converged step is drawn
+      // and the drawing goes on to its next converged step.
+      CommitStep(drawing);
+    }
+  }
+
+  ConsoleServices& services_;
+  const PlanSettings<ConsoleEdition> settings_;
+  ConsoleSurface surface_;
+  bool waitAfterPicture_ = false;
+};
+
+}  // namespace
+
+void RunConsoleProgram(ConsoleServices& services) {
+  services.SeedRandom(services.ClockSeconds());
+  const float pi = 4.0f * std::atan(1.0f);
+  services.SetGraphicsMode();
+  services.ClearScreen();
+  services.SetLogicalWindow();
+  PictureLoop(services, pi).Run();
+}
+
+}  // namespace volutrix

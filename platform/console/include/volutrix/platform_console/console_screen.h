@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "volutrix/geometry/colours.h"
+
+namespace volutrix {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kTextRows = 30;
+inline constexpr int kTextColumns = 80;
+
+// The console's picture in memory: 640x480 palette indices, the text cursor and colour, and the
+// coordinates in force. Everything the display shows is painted here first; the backend only
+// copies it to the screen.
+class ConsoleScreen {
+ public:
+  using Pixels = std::array<PaletteColour, kScreenWidth * kScreenHeight>;
+
+  ConsoleScreen();
+
+  // Back to the state of a freshly set mode: cleared, pixel coordinates, cursor at 1,1, white text.
+  void Reset();
+  void Clear();
+  void SetColour(PaletteColour colour);
+  void MoveCursor(int row, int column);
+  void PrintLine(std::string_view text);
+  void SetLogicalWindow();
+  void PlotPoint(float x, float y, PaletteColour colour);
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour);
+
+  const Pixels& pixels() const { return pixels_; }
+  PaletteColour Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+
+  // Whether anything was painted since the last call: the backend presents only a changed screen.
+  bool TakeChanged();
+
+ private:
+  struct PixelPoint {
+    double x;
+    double y;
+  };
+
+  static std::size_t Index(int x, int y) {
+    return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+  }
+  PixelPoint ToPixels(float x, float y) const;
+  void PaintGlyph(int row, int column, unsigned char character);
+  void PaintIntegerLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                        PaletteColour colour);
+
+  Pixels pixels_{};
+  PaletteColour textColour_ = 0;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  bool logicalWindow_ = false;
+  bool changed_ = true;
+};
+
+}  // namespace volutrix

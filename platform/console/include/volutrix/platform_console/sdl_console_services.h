@@ -1,0 +1,102 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "volutrix/console/console_services.h"
+#include "volutrix/platform_console/console_screen.h"
+#include "volutrix/platform_console/key_queue.h"
+#include "volutrix/platform_console/sdl_resources.h"
+#include "volutrix/platform_console/tune.h"
+
+namespace volutrix {
+
+// ConsoleServices on SDL2: the 640x480 indexed picture lives in memory and reaches a full-screen
+// window through a streaming texture, scaled to fit with its shape kept.
+class SdlConsoleServices final : public ConsoleServices {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Opens SDL, its window (hidden until SetGraphicsMode) and, where there is one, a sound device;
+  // or tells why there is no display. A headless video driver that SDL chose by itself counts as
+  // no display; one named in SDL_VIDEODRIVER is taken as asked for.
+  static std::variant<std::unique_ptr<SdlConsoleServices>, std::string> Open();
+
+  // Only Open makes one.
+  struct OpenToken {
+    explicit OpenToken() = default;
+  };
+  explicit SdlConsoleServices(OpenToken) {}
+  ~SdlConsoleServices() override;
+  SdlConsoleServices(const SdlConsoleServices&) = delete;
+  SdlConsoleServices& operator=(const SdlConsoleServices&) = delete;
+
+  void SetGraphicsMode() override;
+  void SetColour(PaletteColour colour) override { screen_.SetColour(colour); }
+  void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
+  void PrintLine(std::string_view text) override { screen_.PrintLine(text); }
+  void ClearScreen() override { screen_.Clear(); }
+  void SetLogicalWindow() override { screen_.SetLogicalWindow(); }
+  void PlotPoint(float x, float y, PaletteColour colour) override {
+    screen_.PlotPoint(x, y, colour);
+  }
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
+    screen_.DrawLine(x1, y1, x2, y2, colour);
+  }
+  std::string PollKey() override;
+  double ClockSeconds() override;
+  void PauseSeconds(int seconds) override;
+  void PlayTune(std::string_view tune) override;
+  void SeedRandom(double seed) override;
+  float NextRandom() override;
+  [[noreturn]] void EndProgram() override;
+
+  // For tests and benchmarks: the picture in memory, and whether a sound device is open.
+  const ConsoleScreen& screen() const { return screen_; }
+  bool hasSound() const { return audio_ && audio_->id() != 0; }
+  std::uint64_t presentCount() const { return presents_; }
+  // The colour (0xRRGGBB) that the display shows for a pixel of the picture, read back from SDL.
+  Uint32 PresentedColour(int x, int y);
+
+ private:
+  std::string OpenDisplay();
+  void OpenSound();
+
+  // Takes every pending SDL event into the key queue and the window's state.
+  void PumpEvents();
+  void TakeQueuedEvents();
+  void HandleEvent(const SDL_Event& event);
+  // Waits on events until `deadline`, or, with `untilPress`, until a key press after the call.
+  void WaitUntil(Clock::time_point deadline, bool untilPress);
+  void PresentIfChanged();
+  void Present();
+
+  std::unique_ptr<SdlLibrary> sdl_;
+  WindowHandle window_;
+  RendererHandle renderer_;
+  TextureHandle texture_;
+  std::unique_ptr<AudioDevice> audio_;
+  int sampleRate_ = 0;
+
+  ConsoleScreen screen_;
+  KeyQueue keys_;
+  // Every key press counts here, a modifier's included: a pause ends when it moves.
+  std::uint64_t presses_ = 0;
+  TuneSettings tuneSettings_;
+  std::mt19937 random_;
+
+  bool shown_ = false;
+  Clock::duration refreshInterval_{};
+  Clock::time_point lastPresent_{};
+  Clock::time_point lastPump_{};
+  std::uint64_t presents_ = 0;
+};
+
+}  // namespace volutrix

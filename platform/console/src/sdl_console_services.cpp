@@ -1,0 +1,330 @@
+#include "volutrix/platform_console/sdl_console_services.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "volutrix/platform_console/key_translation.h"
+#include "volutrix/platform_console/local_clock.h"
+
+namespace volutrix {
+
+namespace {
+
+constexpr const char* kWindowTitle = "corvenal";
+constexpr const char* kDriversWithoutWayland = "x11,kmsdrm,offscreen,dummy";
+
+// The standard PC palette, colours 0..15.
+constexpr std::array<Uint32, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr Uint32 kOpaque = 0xFF000000;
+
+// Events are taken at most this often while drawing, which keeps a key poll cheap and still gives
+// every key its effect at once as far as the eye can tell.
+constexpr auto kPumpInterval = std::chrono::milliseconds(1);
+constexpr int kFallbackRefreshRate = 60;
+// A wait for a key only wakes this often, to no purpose but to stay robust against lost wake-ups.
+constexpr int kLongWaitMilliseconds = 500;
+// A tune's last samples may still be in the device's buffer when its time is up.
+constexpr auto kSoundDrainAllowance = std::chrono::milliseconds(250);
+
+constexpr int kSampleRate = 44100;
+constexpr Uint16 kSoundBufferSamples = 512;
+
+constexpr double kMillisecondsPerSecond = 1000;
+
+bool IsHeadless(const char* driver) {
+  return driver != nullptr &&
+         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// The 640x480 picture scaled into the output: by the largest whole factor that fits, else by the
+// fraction that fits, its 4:3 shape kept and centred between black borders.
+SDL_Rect PictureRect(int outputWidth, int outputHeight) {
+  const double fit =
+      std::min(double(outputWidth) / kScreenWidth, double(outputHeight) / kScreenHeight);
+  const double scale = fit >= 1 ? std::floor(fit) : fit;
+  const int width = std::max(1, int(std::lround(kScreenWidth * scale)));
+  const int height = std::max(1, int(std::lround(kScreenHeight * scale)));
+  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<SdlConsoleServices>, std::string> SdlConsoleServices::Open() {
+  auto services = std::make_unique<SdlConsoleServices>(OpenToken{});
+  if (std::string reason = services->OpenDisplay(); !reason.empty())
+    return reason;
+  services->OpenSound();
+  return services;
+}
+
+std::string SdlConsoleServices::OpenDisplay() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Full screen at the desktop's own resolution never switches the mode; losing focus must not
+  // minimise the picture either.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Without a Wayland display, asking the Wayland client library for one only adds its own
+  // complaint on standard error; the X server and the console's own display are still tried.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, kDriversWithoutWayland);
+  }
+  sdl_ = std::make_unique<SdlLibrary>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (!sdl_->ok())
+    return SDL_GetError();
+  if (IsHeadless(SDL_GetCurrentVideoDriver()) && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    return std::string("no display is available (only SDL's headless \"") +
+           SDL_GetCurrentVideoDriver() + "\" video driver)";
+  }
+  window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN));
+  if (!window_)
+    return SDL_GetError();
+  // SDL's own software renderer straight into the window: a 640x480 picture scaled by whole factors
+  // needs no graphics driver, and leaving the GPU drivers unloaded keeps start-up quick and the
+  // exit clean.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_)
+    return SDL_GetError();
+  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+  if (!texture_)
+    return SDL_GetError();
+
+  SDL_DisplayMode mode{};
+  const int rate = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : kFallbackRefreshRate;
+  refreshInterval_ =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  SDL_StartTextInput();
+  return {};
+}
+
+void SdlConsoleServices::OpenSound() {
+  // Without a sound device tunes keep their time in silence.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kSoundBufferSamples;
+  SDL_AudioSpec obtained{};
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (id == 0)
+    return;
+  audio_ = std::make_unique<AudioDevice>(id);
+  sampleRate_ = obtained.freq;
+  SDL_PauseAudioDevice(id, 0);
+}
+
+SdlConsoleServices::~SdlConsoleServices() = default;
+
+void SdlConsoleServices::SetGraphicsMode() {
+  screen_.Reset();
+  SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowWindow(window_.get());
+  SDL_RaiseWindow(window_.get());
+  SDL_ShowCursor(SDL_DISABLE);
+  shown_ = true;
+  Present();
+}
+
+std::string SdlConsoleServices::PollKey() {
+  const auto now = Clock::now();
+  if (now - lastPump_ >= kPumpInterval) {
+    PumpEvents();
+  } else {
+    // Between pumps, what already is in SDL's own queue is still taken, which costs next to
+    // nothing.
+    TakeQueuedEvents();
+  }
+  if (now - lastPresent_ >= refreshInterval_)
+    PresentIfChanged();
+  return keys_.Pop();
+}
+
+double SdlConsoleServices::ClockSeconds() {
+  return LocalSecondsSinceMidnight();
+}
+
+void SdlConsoleServices::PauseSeconds(int seconds) {
+  // Keys that reached SDL before the call were pending already and must not end the pause.
+  PumpEvents();
+  PresentIfChanged();
+  if (seconds < 0)
+    return;
+  const auto deadline =
+      seconds == 0 ? Clock::time_point::max() : Clock::now() + std::chrono::seconds(seconds);
+  WaitUntil(deadline, true);
+}
+
+void SdlConsoleServices::PlayTune(std::string_view tune) {
+  PumpEvents();
+  PresentIfChanged();
+  const std::vector<Note> notes = ParseTune(tune, tuneSettings_);
+  const auto start = Clock::now();
+  const auto length = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(TuneSeconds(notes)));
+  if (hasSound()) {
+    const std::vector<std::int16_t> samples = SquareWave(notes, sampleRate_);
+    SDL_QueueAudio(audio_->id(), samples.data(),
+                   static_cast<Uint32>(samples.size() * sizeof samples[0]));
+  }
+  WaitUntil(start + length, false);
+  if (hasSound()) {
+    const auto drainDeadline = Clock::now() + kSoundDrainAllowance;
+    while (SDL_GetQueuedAudioSize(audio_->id()) > 0 && Clock::now() < drainDeadline) {
+      WaitUntil(std::min(drainDeadline, Clock::now() + kPumpInterval), false);
+    }
+  }
+}
+
+void SdlConsoleServices::SeedRandom(double seed) {
+  // The seed is the clock's reading, so its milliseconds tell apart programs started in one second.
+  const double milliseconds = std::isfinite(seed) ? std::fabs(seed) * kMillisecondsPerSecond : 0;
+  random_.seed(static_cast<std::uint32_t>(std::fmod(milliseconds, 4294967296.0)));
+}
+
+float SdlConsoleServices::NextRandom() {
+  // 24 random bits scaled by 2^-24: every value a float holds exactly, and never 1.
+  return static_cast<float>(random_() >> 8) * 0x1p-24f;
+}
+
+void SdlConsoleServices::EndProgram() {
+  audio_.reset();
+  texture_.reset();
+  renderer_.reset();
+  // Destroying the full-screen window gives the desktop back as it was.
+  window_.reset();
+  sdl_.reset();
+  throw ProgramEnd{0};
+}
+
+void SdlConsoleServices::PumpEvents() {
+  lastPump_ = Clock::now();
+  SDL_PumpEvents();
+  TakeQueuedEvents();
+}
+
+void SdlConsoleServices::TakeQueuedEvents() {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    HandleEvent(event);
+  }
+}
+
+void SdlConsoleServices::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The close button, Alt+F4, SIGINT and SIGTERM all arrive as this.
+      EndProgram();
+    case SDL_KEYDOWN:
+      ++presses_;
+      keys_.Push(KeyDownText(event.key.keysym));
+      break;
+    case SDL_TEXTINPUT: {
+      // One key per character, as the layout made it.
+      const std::string_view text = event.text.text;
+      for (std::size_t at = 0; at < text.size();) {
+        std::size_t size = 1;
+        while (at + size < text.size() &&
+               (static_cast<unsigned char>(text[at + size]) & 0xC0) == 0x80)
+          ++size;
+        keys_.Push(text.substr(at, size));
+        at += size;
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        Present();
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      Present();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlConsoleServices::WaitUntil(Clock::time_point deadline, bool untilPress) {
+  const std::uint64_t pressesAtStart = presses_;
+  for (;;) {
+    if (untilPress && presses_ != pressesAtStart)
+      return;
+    const auto now = Clock::now();
+    if (now >= deadline)
+      return;
+    int timeout = kLongWaitMilliseconds;
+    if (deadline != Clock::time_point::max()) {
+      // Rounded up, so that the wait never wakes early and turns into a spin.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+      timeout = int(std::min<long long>(left, kLongWaitMilliseconds));
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+      HandleEvent(event);
+      PumpEvents();
+    }
+  }
+}
+
+void SdlConsoleServices::PresentIfChanged() {
+  if (screen_.TakeChanged())
+    Present();
+}
+
+Uint32 SdlConsoleServices::PresentedColour(int x, int y) {
+  Present();
+  // Presenting may leave the back buffer undefined, so the picture is drawn again to be read.
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  const SDL_Rect target = PictureRect(width, height);
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+  const SDL_Rect pixel = {target.x + (x * target.w + target.w / 2) / kScreenWidth,
+                          target.y + (y * target.h + target.h / 2) / kScreenHeight, 1, 1};
+  Uint32 colour = 0;
+  SDL_RenderReadPixels(renderer_.get(), &pixel, SDL_PIXELFORMAT_ARGB8888, &colour, sizeof colour);
+  return colour & ~kOpaque;
+}
+
+void SdlConsoleServices::Present() {
+  lastPresent_ = Clock::now();
+  if (!shown_ || !renderer_)
+    return;
+  screen_.TakeChanged();
+  void* texturePixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_.get(), nullptr, &texturePixels, &pitch) != 0)
+    return;
+  const auto& pixels = screen_.pixels();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(texturePixels) + std::ptrdiff_t(y) * pitch);
+    const PaletteColour* source = pixels.data() + std::ptrdiff_t(y) * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x)
+      row[x] = kOpaque | kPalette[source[x] & 0x0F];
+  }
+  SDL_UnlockTexture(texture_.get());
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  const SDL_Rect target = PictureRect(width, height);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+  SDL_RenderPresent(renderer_.get());
+  ++presents_;
+}
+
+}  // namespace volutrix

@@ -1,0 +1,261 @@
+#include "volutrix/console/console_program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/fake_console_services.h"
+#include "support/recording_surface.h"
+#include "support/uniform_random.h"
+#include "volutrix/geometry/fractal_spiral_drawing.h"
+#include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/plan_settings.h"
+
+namespace volutrix {
+namespace {
+
+using ::testing::ElementsAreArray;
+using testing::FakeConsoleServices;
+using testing::RecordingSurface;
+using testing::UniformRandom;
+
+constexpr std::uint32_t kSeed = 20261223;
+const std::string kEnter = "\r";
+const std::string kModifierAlone = "";
+const float kPi = 4.0f * std::atan(1.0f);
+
+// The same pictures the program draws from the same random draws, drawn by the geometry alone.
+class ReferencePictures {
+ public:
+  ReferencePictures() : random_(kSeed) {}
+
+  // Plans the next picture and draws it up to, not including, its first converged step.
+  std::size_t SegmentsUntilComplete() {
+    PlanOnly();
+    surface_.segments.clear();
+    drawing_ = StartDrawing(plan_, 0.6f, surface_);
+    return DrawUntilConverged();
+  }
+
+  // Plans the next picture, as one that is abandoned before its end, and gives its arm count.
+  std::size_t PlanOnly() {
+    plan_ = PlanFractalSpiral(ConsolePlanSettings(kPi), random_);
+    return plan_.armColours.size();
+  }
+
+  // Draws the converged step all the same and goes on to the next converged step.
+  std::size_t SegmentsAfterCommittingTheConvergedStep() {
+    surface_.segments.clear();
+    CommitStep(drawing_);
+    return DrawUntilConverged() + plan_.armColours.size();
+  }
+
+ private:
+  std::size_t DrawUntilConverged() {
+    const std::size_t before = surface_.segments.size();
+    while (!MeasureStep(drawing_))
+      CommitStep(drawing_);
+    return surface_.segments.size() - before;
+  }
+
+  UniformRandom random_;
+  FractalSpiralPlan<ConsoleEdition> plan_;
+  RecordingSurface<ConsoleEdition> surface_;
+  FractalSpiralDrawing<ConsoleEdition> drawing_;
+};
+
+std::string Lines(std::size_t count) {
+  return "DrawLine x" + std::to_string(count);
+}
+
+class ConsoleProgramTest : public ::testing::Test {
+ protected:
+  ConsoleProgramTest() : random_(kSeed), services_([this] { return random_(); }) {}
+
+  // Runs the program to its end and gives its exit status.
+  int Run() {
+    try {
+      RunConsoleProgram(services_);
+    } catch (const ProgramEnd& end) {
+      return end.status;
+    }
+  }
+
+  // What the program asked for after the start-up (which every run shares).
+  std::vector<std::string> PictureCalls() const {
+    auto calls = services_.Calls();
+    const std::vector<std::string> startUp = {"ClockSeconds", "SetGraphicsMode", "ClearScreen",
+                                              "SetLogicalWindow"};
+    calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(startUp.size() + 1));
+    return calls;
+  }
+
+  UniformRandom random_;
+  FakeConsoleServices services_;
+  ReferencePictures reference_;
+};
+
+TEST_F(ConsoleProgramTest, StartsUpInOrderAndASpaceTypedBeforeTheFirstStepEndsIt) {
+  services_.SetClock(1234.5);
+  services_.PressAt(0, " ");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_THAT(services_.Calls(),
+              ElementsAreArray({"ClockSeconds", "SeedRandom 1234.500000", "SetGraphicsMode",
+                                "ClearScreen", "SetLogicalWindow", "ClearScreen", "EndProgram"}));
+}
+
+struct UninterruptedCase {
+  const char* name;
+  std::vector<std::pair<double, std::string>> presses;
+  friend void PrintTo(const UninterruptedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class KeysThatLeaveAPictureAlone : public ConsoleProgramTest,
+                                   public ::testing::WithParamInterface<UninterruptedCase> {};
+
+// With waiting off, a picture is drawn up to its converged step, which is not drawn, and stays for
+// a second: a second in which a SPACE ends the program at the next picture's first step.
+TEST_P(KeysThatLeaveAPictureAlone, PictureIsDrawnToItsEndThenPausesOneSecond) {
+  for (const auto& [at, text] : GetParam().presses)
+    services_.PressAt(at, text);
+  services_.PressDuringPause(1, " ");
+  EXPECT_EQ(Run(), 0);
+  const std::vector<std::string> expected = {"ClearScreen",
+                                             Lines(reference_.SegmentsUntilComplete()),
+                                             "PauseSeconds 1", "ClearScreen", "EndProgram"};
+  EXPECT_THAT(PictureCalls(), ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleProgram, KeysThatLeaveAPictureAlone,
+    ::testing::Values(UninterruptedCase{"NoKey", {}},
+                      UninterruptedCase{"TwoEnters", {{0.0025, kEnter}, {0.0045, kEnter}}},
+                      UninterruptedCase{"ModifierAlone", {{0.0025, kModifierAlone}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct PauseCase {
+  const char* name;
+  std::string key;
+  std::vector<std::string> after;  // the calls after the first picture's pause
+  friend void PrintTo(const PauseCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class KeyDuringTheOneSecondPause : public ConsoleProgramTest,
+                                   public ::testing::WithParamInterface<PauseCase> {};
+
+// The key stays pending and the next picture's first step reads it: in the tails, "DrawLine"
+// stands for a whole picture, and a later pause or wait gets a SPACE.
+TEST_P(KeyDuringTheOneSecondPause, IsReadByTheNextPicturesFirstStep) {
+  services_.PressDuringPause(1, GetParam().key);
+  services_.PressDuringPause(2, " ");
+  EXPECT_EQ(Run(), 0);
+  auto calls = PictureCalls();
+  const auto pause = std::find(calls.begin(), calls.end(), "PauseSeconds 1");
+  ASSERT_NE(pause, calls.end());
+  std::vector<std::string> after(pause + 1, calls.end());
+  for (auto& call : after) {
+    if (call.starts_with("DrawLine"))
+      call = "DrawLine";
+  }
+  EXPECT_THAT(after, ElementsAreArray(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleProgram, KeyDuringTheOneSecondPause,
+    ::testing::Values(PauseCase{"SpaceEnds", " ", {"ClearScreen", "EndProgram"}},
+                      PauseCase{"OtherKeyAbandonsBeforeAnythingIsDrawn",
+                                "x",
+                                {"ClearScreen", "ClearScreen", "DrawLine", "PauseSeconds 1",
+                                 "ClearScreen", "EndProgram"}},
+                      PauseCase{"EnterSwitchesWaitingOnAndThePictureIsDrawn",
+                                kEnter,
+                                {"ClearScreen", "DrawLine", "PlayTune o4l42a", "PauseSeconds 0",
+                                 "EndProgram"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct WaitCase {
+  const char* name;
+  std::string key;
+  std::vector<std::string> after;  // the calls after the first wait; "K": the converged step on
+  friend void PrintTo(const WaitCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class KeyEndingTheWaitAfterACompletePicture : public ConsoleProgramTest,
+                                              public ::testing::WithParamInterface<WaitCase> {};
+
+// An ENTER before the first step switches waiting on without interrupting the picture; at its end
+// the tone sounds once and the program waits for a key, which the same step's poll then reads.
+TEST_P(KeyEndingTheWaitAfterACompletePicture, DecidesWhatFollows) {
+  services_.PressAt(0, kEnter);
+  services_.PressDuringPause(1, GetParam().key);
+  services_.PressDuringPause(2, " ");
+  EXPECT_EQ(Run(), 0);
+  const std::size_t complete = reference_.SegmentsUntilComplete();
+  const std::size_t convergedOn = reference_.SegmentsAfterCommittingTheConvergedStep();
+  std::vector<std::string> expected = {"ClearScreen", Lines(complete), "PlayTune o4l42a",
+                                       "PauseSeconds 0"};
+  for (const auto& call : GetParam().after)
+    expected.push_back(call == "K" ? Lines(convergedOn) : call);
+  auto calls = PictureCalls();
+  for (std::size_t i = 0; i < calls.size() && i < expected.size(); ++i) {
+    if (calls[i].starts_with("DrawLine") && expected[i] == "DrawLine")
+      calls[i] = "DrawLine";
+  }
+  EXPECT_THAT(calls, ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleProgram, KeyEndingTheWaitAfterACompletePicture,
+    ::testing::Values(WaitCase{"SpaceEnds", " ", {"EndProgram"}},
+                      WaitCase{"OtherKeyStartsTheNextPicture",
+                               "x",
+                               {"ClearScreen", "DrawLine", "PlayTune o4l42a", "PauseSeconds 0",
+                                "EndProgram"}},
+                      WaitCase{"EnterSwitchesWaitingOffAndDrawsTheConvergedStep",
+                               kEnter,
+                               {"K", "PauseSeconds 1", "ClearScreen", "EndProgram"}},
+                      WaitCase{"ModifierAloneDrawsTheConvergedStepAndWaitsAgain",
+                               kModifierAlone,
+                               {"K", "PlayTune o4l42a", "PauseSeconds 0", "EndProgram"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ConsoleProgramTest, KeyTypedWhileTheToneSoundsIsReadOnlyAfterTheNextPress) {
+  services_.PressAt(0, kEnter);
+  services_.PressDuringTune(1, "x");
+  services_.PressDuringPause(1, "y");
+  services_.PressDuringPause(2, " ");
+  EXPECT_EQ(Run(), 0);
+  auto calls = PictureCalls();
+  const std::vector<std::string> expected = {
+      "ClearScreen", Lines(reference_.SegmentsUntilComplete()), "PlayTune o4l42a", "PauseSeconds 0",
+      // "x" abandons the complete picture, "y" the next
+      "ClearScreen", "ClearScreen"};
+  calls.resize(expected.size());
+  EXPECT_THAT(calls, ElementsAreArray(expected));
+}
+
+// Each repeat of a held key abandons the picture in progress at its next step, before its fan.
+TEST_F(ConsoleProgramTest, HeldKeyAbandonsPicturesOneAfterAnother) {
+  // A poll takes a millisecond, so these arrive at the 11th, 21st, 31st and 40th polls.
+  for (const double at : {0.0105, 0.0205, 0.0305})
+    services_.PressAt(at, "x");
+  services_.PressAt(0.0395, " ");
+  EXPECT_EQ(Run(), 0);
+  std::vector<std::string> expected;
+  for (const std::size_t steps : {10, 9, 9, 8}) {
+    const std::size_t arms = reference_.PlanOnly();
+    expected.push_back("ClearScreen");
+    expected.push_back(Lines(steps * arms));
+  }
+  expected.push_back("EndProgram");
+  EXPECT_THAT(PictureCalls(), ElementsAreArray(expected));
+}
+
+}  // namespace
+}  // namespace volutrix

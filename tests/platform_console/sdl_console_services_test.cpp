@@ -1,0 +1,279 @@
+#include "volutrix/platform_console/sdl_console_services.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "sdl_test_environment.h"
+
+namespace volutrix {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SdlConsoleServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseHeadlessSdl();
+    auto opened = SdlConsoleServices::Open();
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SdlConsoleServices>>(opened))
+        << std::get<std::string>(opened);
+    services_ = std::move(std::get<std::unique_ptr<SdlConsoleServices>>(opened));
+    services_->SetGraphicsMode();
+  }
+
+  static void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+  static void PushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+  // A key press that happens `delay` from now, while the test waits in a service.
+  static SDL_TimerID PushKeyLater(std::chrono::milliseconds delay, SDL_Keycode key) {
+    static SDL_Keycode pending;
+    pending = key;
+    return SDL_AddTimer(
+        Uint32(delay.count()),
+        [](Uint32, void*) -> Uint32 {
+          PushKey(pending);
+          return 0;
+        },
+        nullptr);
+  }
+  static double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+  std::unique_ptr<SdlConsoleServices> services_;
+};
+
+struct KeyCase {
+  const char* name;
+  SDL_Keycode key;
+  Uint16 mod;
+  const char* text;  // the text event a real key makes with it, or none
+  std::string expected;
+  friend void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SdlKeyTranslation : public SdlConsoleServicesTest,
+                          public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(SdlKeyTranslation, GivesThePcKeyTextOnce) {
+  const auto& row = GetParam();
+  PushKey(row.key, row.mod);
+  if (row.text != nullptr)
+    PushText(row.text);
+  EXPECT_EQ(services_->PollKey(), row.expected);
+  EXPECT_EQ(services_->PollKey(), "");
+}
+
+std::string Extended(int scanCode) {
+  return std::string{'\0', char(scanCode)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlConsoleServices, SdlKeyTranslation,
+    ::testing::Values(KeyCase{"Space", SDLK_SPACE, KMOD_NONE, " ", " "},
+                      KeyCase{"Letter", SDLK_a, KMOD_NONE, "a", "a"},
+                      KeyCase{"ShiftedLetterAsTheLayoutMakesIt", SDLK_a, KMOD_LSHIFT, "A", "A"},
+                      KeyCase{"LayoutCharacter", SDLK_SEMICOLON, KMOD_NONE, "\xc3\xa9", "\xc3\xa9"},
+                      KeyCase{"Enter", SDLK_RETURN, KMOD_NONE, nullptr, "\r"},
+                      KeyCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NONE, nullptr, "\r"},
+                      KeyCase{"Escape", SDLK_ESCAPE, KMOD_NONE, nullptr, "\x1b"},
+                      KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, nullptr, "\b"},
+                      KeyCase{"Tab", SDLK_TAB, KMOD_NONE, nullptr, "\t"},
+                      KeyCase{"CtrlA", SDLK_a, KMOD_LCTRL, nullptr, "\x01"},
+                      KeyCase{"CtrlZ", SDLK_z, KMOD_RCTRL, nullptr, "\x1a"},
+                      KeyCase{"Up", SDLK_UP, KMOD_NONE, nullptr, Extended(72)},
+                      KeyCase{"Left", SDLK_LEFT, KMOD_NONE, nullptr, Extended(75)},
+                      KeyCase{"Right", SDLK_RIGHT, KMOD_NONE, nullptr, Extended(77)},
+                      KeyCase{"Down", SDLK_DOWN, KMOD_NONE, nullptr, Extended(80)},
+                      KeyCase{"F1", SDLK_F1, KMOD_NONE, nullptr, Extended(59)},
+                      KeyCase{"F10", SDLK_F10, KMOD_NONE, nullptr, Extended(68)},
+                      KeyCase{"F11", SDLK_F11, KMOD_NONE, nullptr, Extended(133)},
+                      KeyCase{"F12", SDLK_F12, KMOD_NONE, nullptr, Extended(134)},
+                      KeyCase{"Home", SDLK_HOME, KMOD_NONE, nullptr, Extended(71)},
+                      KeyCase{"End", SDLK_END, KMOD_NONE, nullptr, Extended(79)},
+                      KeyCase{"PageUp", SDLK_PAGEUP, KMOD_NONE, nullptr, Extended(73)},
+                      KeyCase{"PageDown", SDLK_PAGEDOWN, KMOD_NONE, nullptr, Extended(81)},
+                      KeyCase{"Insert", SDLK_INSERT, KMOD_NONE, nullptr, Extended(82)},
+                      KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, nullptr, Extended(83)},
+                      KeyCase{"ShiftAlone", SDLK_LSHIFT, KMOD_LSHIFT, nullptr, ""},
+                      KeyCase{"AltAlone", SDLK_RALT, KMOD_RALT, nullptr, ""},
+                      KeyCase{"CtrlAlone", SDLK_LCTRL, KMOD_LCTRL, nullptr, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SdlConsoleServicesTest, KeysComeOutOldestFirstRepeatsIncluded) {
+  PushKey(SDLK_x);
+  PushText("x");
+  PushKey(SDLK_RETURN);
+  PushKey(SDLK_RETURN, KMOD_NONE, 1);  // held down: the system repeats it
+  PushKey(SDLK_UP);
+  EXPECT_EQ(services_->PollKey(), "x");
+  EXPECT_EQ(services_->PollKey(), "\r");
+  EXPECT_EQ(services_->PollKey(), "\r");
+  EXPECT_EQ(services_->PollKey(), Extended(72));
+  EXPECT_EQ(services_->PollKey(), "");
+}
+
+TEST_F(SdlConsoleServicesTest, AKeyFloodKeepsTheFirstKeysAndDropsTheRest) {
+  for (int i = 0; i < 200; ++i)
+    PushKey(i % 2 == 0 ? SDLK_UP : SDLK_DOWN);
+  std::vector<std::string> keys;
+  for (std::string key = services_->PollKey(); !key.empty(); key = services_->PollKey()) {
+    keys.push_back(key);
+  }
+  ASSERT_EQ(keys.size(), KeyQueue::kCapacity);
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(keys[i], Extended(i % 2 == 0 ? 72 : 80));
+}
+
+TEST_F(SdlConsoleServicesTest, PauseRunsItsTimeWhenAPendingKeyWasTypedBeforeIt) {
+  PushKey(SDLK_b);
+  PushText("b");
+  const auto start = Clock::now();
+  services_->PauseSeconds(1);
+  EXPECT_GE(SecondsSince(start), 0.99);
+  EXPECT_EQ(services_->PollKey(), "b");
+}
+
+struct PauseKeyCase {
+  const char* name;
+  int seconds;
+  SDL_Keycode key;
+  std::string left;  // what the key poll reads after the pause
+  friend void PrintTo(const PauseKeyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SdlPauseEndsAtAPress : public SdlConsoleServicesTest,
+                             public ::testing::WithParamInterface<PauseKeyCase> {};
+
+// A press during the pause ends it well before its time and stays pending.
+TEST_P(SdlPauseEndsAtAPress, AndLeavesTheKeyPending) {
+  const auto& row = GetParam();
+  const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(200), row.key);
+  const auto start = Clock::now();
+  services_->PauseSeconds(row.seconds);
+  const double waited = SecondsSince(start);
+  SDL_RemoveTimer(timer);
+  EXPECT_GE(waited, 0.19);
+  EXPECT_LT(waited, 2.5);
+  EXPECT_EQ(services_->PollKey(), row.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlConsoleServices, SdlPauseEndsAtAPress,
+    ::testing::Values(PauseKeyCase{"OneSecondPauseAtEnter", 3, SDLK_RETURN, "\r"},
+                      PauseKeyCase{"WaitForAKeyAtF1", 0, SDLK_F1, Extended(59)},
+                      PauseKeyCase{"ModifierEndsItLeavingNoText", 3, SDLK_LSHIFT, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SdlConsoleServicesTest, ShowsThePictureInTheStandardPalette) {
+  const Uint32 standard[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  for (int colour = 0; colour < 16; ++colour) {
+    services_->DrawLine(float(colour * 40), 0, float(colour * 40), 479, PaletteColour(colour));
+  }
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(services_->PresentedColour(colour * 40, 240), standard[colour]) << colour;
+    EXPECT_EQ(services_->PresentedColour(colour * 40 + 1, 240), 0u) << colour;
+  }
+}
+
+TEST_F(SdlConsoleServicesTest, TextAndLinesReachTheFramebufferInTheLogicalWindow) {
+  services_->MoveCursor(27, 28);
+  services_->SetColour(11);
+  services_->PrintLine("->");
+  services_->SetLogicalWindow();
+  services_->DrawLine(-320, 240, 320, -240, 13);
+  const auto& screen = services_->screen();
+  EXPECT_EQ(screen.Pixel(0, 0), 13);
+  EXPECT_EQ(screen.Pixel(639, 479), 13);
+  bool textPainted = false;
+  for (int y = 26 * 16; y < 27 * 16; ++y) {
+    for (int x = 27 * 8; x < 29 * 8; ++x)
+      textPainted |= screen.Pixel(x, y) == 11;
+  }
+  EXPECT_TRUE(textPainted);
+  EXPECT_EQ(services_->PresentedColour(0, 0), 0xFF55FFu);
+}
+
+TEST_F(SdlConsoleServicesTest, DrawingIsPresentedAtMostOncePerRefreshAndBeforeAWait) {
+  services_->SetLogicalWindow();
+  const auto before = services_->presentCount();
+  const auto start = Clock::now();
+  int polls = 0;
+  while (SecondsSince(start) < 0.1) {
+    services_->DrawLine(0, 0, float(polls % 300), 200, 10);
+    services_->PollKey();
+    ++polls;
+  }
+  const auto presented = services_->presentCount() - before;
+  EXPECT_GT(polls, 100);
+  EXPECT_LE(presented, 0.1 * 240 + 2);  // no display refreshes faster than 240 Hz
+  services_->DrawLine(0, 0, 100, -200, 3);
+  const auto beforeWait = services_->presentCount();
+  services_->PlayTune("");
+  EXPECT_EQ(services_->presentCount(), beforeWait + 1);
+}
+
+TEST_F(SdlConsoleServicesTest, CloseRequestEndsTheProgramWithStatusZero) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  try {
+    services_->PollKey();
+    FAIL() << "the close request was not taken";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+}
+
+TEST_F(SdlConsoleServicesTest, EndProgramEndsWithStatusZero) {
+  try {
+    services_->EndProgram();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+}
+
+TEST_F(SdlConsoleServicesTest, RandomDrawsRepeatForASeedAndStayBelowOne) {
+  services_->SeedRandom(45296.789);
+  std::vector<float> first;
+  for (int i = 0; i < 100000; ++i) {
+    const float u = services_->NextRandom();
+    ASSERT_GE(u, 0.0f);
+    ASSERT_LT(u, 1.0f);
+    if (i < 10)
+      first.push_back(u);
+  }
+  services_->SeedRandom(45296.789);
+  for (const float u : first)
+    EXPECT_EQ(services_->NextRandom(), u);
+}
+
+TEST_F(SdlConsoleServicesTest, ClockCountsSecondsSinceMidnight) {
+  const double seconds = services_->ClockSeconds();
+  EXPECT_GE(seconds, 0);
+  EXPECT_LT(seconds, 86400);
+}
+
+}  // namespace
+}  // namespace volutrix
