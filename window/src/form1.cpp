@@ -51,7 +51,15 @@ Form1::Form1(Toolkit& toolkit)
       HScroll2(toolkit.AddSlider(kHScroll2Place, kResolutionMinimum, kResolutionMaximum,
                                  kResolutionStart, {})),
       Command2(toolkit.AddButton(kCommand2Place, kEndCaption, true, {})),
-      Timer1(toolkit.CreateTimer(kTimerStartInterval, {})) {}
+      Timer1(toolkit.CreateTimer(kTimerStartInterval, {})) {
+  const int mnuTeken = toolkit.AddMenu("&Teken ...", {});
+  toolkit.AddMenuItem(mnuTeken, "&Spiraal", {});
+  toolkit.AddMenuItem(mnuTeken, "&Volutrixaal", {});
+  toolkit.AddMenuItem(mnuTeken, "&End", {});
+  const int mnuAbout = toolkit.AddMenu("&About ...", {});
+  toolkit.AddMenuItem(mnuAbout, "... &Moo", {});
+  toolkit.AddMenuItem(mnuAbout, "... &Sliders", {});
+}
 
 void Form1::Form_Load() {
   Pi = 4 * std::atan(1.0);
