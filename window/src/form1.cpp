@@ -1,5 +1,7 @@
 #include "volutrix/window/form1.h"
 
+#include "form1_constants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,12 +26,6 @@ constexpr int kBranchingStart = 1;
 constexpr int kResolutionMinimum = 1;
 constexpr int kResolutionMaximum = 12;
 constexpr int kResolutionStart = 3;
-// The right slider counts in steps of 90: the phases of a rosette per half turn.
-constexpr int kResolutionPerStep = 90;
-constexpr int kTimerStartInterval = 1;
-
-constexpr const char* kMenuCaption = "> Menu";
-constexpr const char* kEndCaption = "&End";
 
 // Below these outer sizes the bar no longer fits, or there is no room to draw.
 constexpr double kMinimumOuterHeight = 2500;
@@ -45,20 +41,21 @@ Form1::Form1(Toolkit& toolkit)
           {kCaption, kBlack, kDesignLeft, kDesignTop, kDesignClientWidth, kDesignClientHeight},
           [this] { Form_Load(); }, [this] { Form_Resize(); })),
       Picture1(toolkit.Bar()),
-      Command1(toolkit.AddButton(kCommand1Place, kMenuCaption, false, {})),
+      Command1(
+          toolkit.AddButton(kCommand1Place, kMenuCaption, false, [this] { Command1_Click(); })),
       HScroll1(toolkit.AddSlider(kHScroll1Place, kBranchingMinimum, kBranchingMaximum,
-                                 kBranchingStart, {})),
+                                 kBranchingStart, [this] { HScroll1_Change(); })),
       HScroll2(toolkit.AddSlider(kHScroll2Place, kResolutionMinimum, kResolutionMaximum,
-                                 kResolutionStart, {})),
-      Command2(toolkit.AddButton(kCommand2Place, kEndCaption, true, {})),
-      Timer1(toolkit.CreateTimer(kTimerStartInterval, {})) {
-  const int mnuTeken = toolkit.AddMenu("&Teken ...", {});
-  toolkit.AddMenuItem(mnuTeken, "&Spiraal", {});
-  toolkit.AddMenuItem(mnuTeken, "&Volutrixaal", {});
-  toolkit.AddMenuItem(mnuTeken, "&End", {});
+                                 kResolutionStart, [this] { HScroll2_Change(); })),
+      Command2(toolkit.AddButton(kCommand2Place, kEndCaption, true, [this] { Command2_Click(); })),
+      Timer1(toolkit.CreateTimer(kRotatingInterval, [this] { Timer1_Timer(); })) {
+  const int mnuTeken = toolkit.AddMenu("&Teken ...", [this] { mnuTeken_Click(); });
+  toolkit.AddMenuItem(mnuTeken, "&Spiraal", [this] { mnuSpiraal_Click(); });
+  toolkit.AddMenuItem(mnuTeken, "&Volutrixaal", [this] { mnuVolutrix_Click(); });
+  toolkit.AddMenuItem(mnuTeken, "&End", [this] { mnuEnd_Click(); });
   const int mnuAbout = toolkit.AddMenu("&About ...", {});
-  toolkit.AddMenuItem(mnuAbout, "... &Moo", {});
-  toolkit.AddMenuItem(mnuAbout, "... &Sliders", {});
+  toolkit.AddMenuItem(mnuAbout, "... &Moo", [this] { mnuMoo_Click(); });
+  toolkit.AddMenuItem(mnuAbout, "... &Sliders", [this] { mnuSliders_Click(); });
 }
 
 void Form1::Form_Load() {
@@ -98,6 +95,9 @@ void Form1::Form_Resize() {
   CentreY = (Form.ClientHeight() - Picture1.Height()) * kMiddle;
   BaseRadius = std::min(CentreX, CentreY) * kBaseRadiusOfHalfSize;
   Form.Clear();
+  // Once the Teken menu has been opened, a new size brings a new rosette.
+  if (Command1.Enabled() && DrawMode == window::DrawMode::Rotating)
+    mnuSpiraal_Click();
 }
 
 }  // namespace volutrix::window

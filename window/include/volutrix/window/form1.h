@@ -20,6 +20,23 @@ class Form1 {
   void Form_Load();
   void Form_Resize();
 
+  // The commands of the menus, the buttons and the sliders, and the timer's tick.
+  void mnuTeken_Click();
+  void mnuSpiraal_Click();
+  void mnuVolutrix_Click();
+  void mnuEnd_Click();
+  void mnuMoo_Click();
+  void mnuSliders_Click();
+  void Command1_Click();
+  void Command2_Click();
+  void HScroll1_Change();
+  void HScroll2_Change();
+  void Timer1_Timer();
+
+  // The two drawings, each one whole picture, pumping events as they go.
+  void TekenVolutrix();
+  void TekenSpiraal();
+
   // The drawing state, in this order, all 0 until something sets it.
   double Pi = 0;
   double SpiralParam = 0;
@@ -43,6 +60,9 @@ class Form1 {
   int StopRequested = 0;
 
  private:
+  // Colour scales and order of a new rosette, drawn in this order.
+  void NewColours();
+
   Toolkit& toolkit_;
   WindowRandom random_;
 
