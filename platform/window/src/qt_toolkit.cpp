@@ -1,0 +1,279 @@
+#include "volutrix/platform/window/qt_toolkit.h"
+
+#include <unistd.h>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <chrono>
+#include <csignal>
+#include <stdexcept>
+#include <vector>
+
+#include "canvas_widget.h"
+#include "main_window.h"
+#include "qt_controls.h"
+#include "twips.h"
+
+namespace volutrix::platform {
+
+namespace {
+
+QString ToQt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor ToQt(RgbColour colour) {
+  return QColor(colour.red, colour.green, colour.blue);
+}
+
+// SIGINT and SIGTERM reach the event loop through a pipe, the one thing a signal handler may
+// safely touch.
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// The bottom bar: a plain panel in the toolkit's default colours.
+class QtBottomBar : public window::BottomBar {
+ public:
+  QtBottomBar(CanvasWidget& canvas, const Twips& twips)
+      : panel_(std::make_unique<QWidget>(&canvas)), canvas_(canvas), twips_(twips) {
+    panel_->setAutoFillBackground(true);
+    SetHeight(kStartHeight);
+  }
+  double Height() const override { return height_; }
+  void SetHeight(double height) override {
+    height_ = height;
+    canvas_.DockAtBottom(panel_.get(), twips_.NearestPixelsY(height));
+  }
+  QWidget& Panel() { return *panel_; }
+
+ private:
+  static constexpr double kStartHeight = 375;
+  std::unique_ptr<QWidget> panel_;
+  CanvasWidget& canvas_;
+  const Twips& twips_;
+  double height_ = 0;
+};
+
+class QtWindow : public window::Window {
+ public:
+  QtWindow(const window::WindowDesign& design, std::function<void()> onResize,
+           std::function<void()> onClose)
+      : main_(std::move(onResize), std::move(onClose)), design_(design) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    twips_ = Twips(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
+    main_.setWindowTitle(ToQt(design.caption));
+    canvas_ = std::make_unique<CanvasWidget>(ToQt(design.background), &main_);
+    main_.setCentralWidget(canvas_.get());
+    main_.move(twips_.NearestPixelsX(design.left), twips_.NearestPixelsY(design.top));
+    bar_ = std::make_unique<QtBottomBar>(*canvas_, twips_);
+  }
+  ~QtWindow() override {
+    // The client area goes first, while the main window that is its parent still stands.
+    bar_.reset();
+    canvas_.reset();
+  }
+
+  double ClientWidth() const override {
+    return Minimised() ? 0 : twips_.FromPixelsX(canvas_->width());
+  }
+  double ClientHeight() const override {
+    return Minimised() ? 0 : twips_.FromPixelsY(canvas_->height());
+  }
+  double OuterWidth() const override { return twips_.FromPixelsX(main_.frameGeometry().width()); }
+  double OuterHeight() const override { return twips_.FromPixelsY(main_.frameGeometry().height()); }
+  void SetOuterWidth(double width) override {
+    const int frame = main_.frameGeometry().width() - main_.width();
+    main_.resize(twips_.CoveringPixelsX(width) - frame, main_.height());
+  }
+  void SetOuterHeight(double height) override {
+    const int frame = main_.frameGeometry().height() - main_.height();
+    main_.resize(main_.width(), twips_.CoveringPixelsY(height) - frame);
+  }
+  bool Minimised() const override { return main_.isMinimized(); }
+
+  void Clear() override { canvas_->Clear(); }
+  void PlotPoint(double x, double y) override { canvas_->PlotPoint(ToPixels(x, y)); }
+  void LineTo(double x, double y, RgbColour colour) override {
+    canvas_->LineTo(ToPixels(x, y), ToQt(colour));
+  }
+  void Line(double x1, double y1, double x2, double y2, RgbColour colour) override {
+    canvas_->Line(ToPixels(x1, y1), ToPixels(x2, y2), ToQt(colour));
+  }
+
+  QtBottomBar& Bar() { return *bar_; }
+  // The first size waits for the menus, whose bar's height is part of the outer size.
+  void SizeAsDesigned() {
+    main_.resize(
+        twips_.NearestPixelsX(design_.clientWidth),
+        twips_.NearestPixelsY(design_.clientHeight) + main_.menuBar()->sizeHint().height());
+  }
+  MainWindow& Main() { return main_; }
+  CanvasWidget& Canvas() { return *canvas_; }
+  const Twips& Scale() const { return twips_; }
+
+ private:
+  QPointF ToPixels(double x, double y) const { return {twips_.ToPixelsX(x), twips_.ToPixelsY(y)}; }
+
+  MainWindow main_;
+  window::WindowDesign design_;
+  Twips twips_;
+  std::unique_ptr<CanvasWidget> canvas_;
+  std::unique_ptr<QtBottomBar> bar_;
+};
+
+}  // namespace
+
+struct QtToolkit::Impl {
+  Impl(int& argc, char** argv) : application(argc, argv) {
+    // Closing the window ends the program through EndProgram, never by the event loop alone.
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+
+  QApplication application;
+  Dispatcher dispatcher;
+  window::Handler onLoad;
+  std::unique_ptr<QtWindow> window;
+  std::vector<QMenu*> menus;  // owned by the menu bar
+  // Controls before the window in destruction order: they are the bar's children.
+  std::vector<std::unique_ptr<window::PushButton>> buttons;
+  std::vector<std::unique_ptr<window::Slider>> sliders;
+  std::unique_ptr<QtTimer> timer;
+  std::unique_ptr<QSocketNotifier> terminationNotifier;
+  bool shown = false;
+};
+
+QtToolkit::QtToolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+  if (signalPipe[0] < 0 && ::pipe(signalPipe) == 0) {
+    std::signal(SIGINT, OnTerminationSignal);
+    std::signal(SIGTERM, OnTerminationSignal);
+  }
+  if (signalPipe[0] >= 0) {
+    impl_->terminationNotifier =
+        std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(impl_->terminationNotifier.get(), &QSocketNotifier::activated, [this] {
+      char byte = 0;
+      [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+      EndProgram();
+    });
+  }
+}
+
+QtToolkit::~QtToolkit() {
+  // Controls and timer first, then the window, then the application.
+  impl_->timer.reset();
+  impl_->sliders.clear();
+  impl_->buttons.clear();
+  impl_->window.reset();
+  impl_->terminationNotifier.reset();
+}
+
+window::Window& QtToolkit::CreateWindow(const window::WindowDesign& design, window::Handler onLoad,
+                                        window::Handler onResize) {
+  impl_->onLoad = std::move(onLoad);
+  impl_->window = std::make_unique<QtWindow>(
+      design, [this, onResize = std::move(onResize)] { impl_->dispatcher.Run(onResize); },
+      [this] { EndProgram(); });
+  return *impl_->window;
+}
+
+window::BottomBar& QtToolkit::Bar() {
+  return impl_->window->Bar();
+}
+
+int QtToolkit::AddMenu(std::string_view caption, window::Handler onOpen) {
+  QMenu* menu = impl_->window->Main().menuBar()->addMenu(ToQt(caption));
+  QObject::connect(menu, &QMenu::aboutToShow,
+                   [this, onOpen = std::move(onOpen)] { impl_->dispatcher.Run(onOpen); });
+  impl_->menus.push_back(menu);
+  return static_cast<int>(impl_->menus.size()) - 1;
+}
+
+void QtToolkit::AddMenuItem(int menu, std::string_view caption, window::Handler onChoose) {
+  QAction* item = impl_->menus.at(static_cast<std::size_t>(menu))->addAction(ToQt(caption));
+  QObject::connect(item, &QAction::triggered,
+                   [this, onChoose = std::move(onChoose)] { impl_->dispatcher.Run(onChoose); });
+}
+
+window::PushButton& QtToolkit::AddButton(const window::ControlPlace& place,
+                                         std::string_view caption, bool enabled,
+                                         window::Handler onClick) {
+  impl_->buttons.push_back(
+      std::make_unique<QtPushButton>(impl_->window->Bar().Panel(), impl_->window->Scale(), place,
+                                     caption, enabled, std::move(onClick), impl_->dispatcher));
+  return *impl_->buttons.back();
+}
+
+window::Slider& QtToolkit::AddSlider(const window::ControlPlace& place, int minimum, int maximum,
+                                     int value, window::Handler onChange) {
+  impl_->sliders.push_back(
+      std::make_unique<QtSlider>(impl_->window->Bar().Panel(), impl_->window->Scale(), place,
+                                 minimum, maximum, value, std::move(onChange), impl_->dispatcher));
+  return *impl_->sliders.back();
+}
+
+window::Timer& QtToolkit::CreateTimer(int milliseconds, window::Handler onTick) {
+  impl_->timer = std::make_unique<QtTimer>(milliseconds, std::move(onTick), impl_->dispatcher);
+  return *impl_->timer;
+}
+
+void QtToolkit::ShowInformation(std::string_view title, std::string_view text) {
+  if (impl_->dispatcher.Ending())
+    return;
+  QMessageBox box(QMessageBox::Information, ToQt(title), ToQt(text), QMessageBox::Ok,
+                  &impl_->window->Main());
+  // Kept as plain text, so that the line feeds and carriage returns stay as they are.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void QtToolkit::PumpEvents() {
+  impl_->window->Canvas().EndPainting();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (impl_->dispatcher.Ending())
+    throw window::ProgramEnded{};
+}
+
+void QtToolkit::EndProgram() {
+  if (impl_->dispatcher.Ending())
+    return;
+  impl_->dispatcher.SetEnding();
+  if (impl_->timer)
+    impl_->timer->SetEnabled(false);
+  impl_->window->Main().hide();
+  QCoreApplication::exit(0);
+}
+
+std::uint64_t QtToolkit::ClockSeed() const {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+bool QtToolkit::Ended() const {
+  return impl_->dispatcher.Ending();
+}
+
+void QtToolkit::Show() {
+  if (impl_->shown)
+    return;
+  impl_->shown = true;
+  impl_->dispatcher.Run(impl_->onLoad);
+  impl_->window->SizeAsDesigned();
+  impl_->window->Main().show();
+}
+
+int QtToolkit::Run() {
+  Show();
+  if (impl_->dispatcher.Ending())
+    return 0;
+  QApplication::exec();
+  return 0;
+}
+
+}  // namespace volutrix::platform

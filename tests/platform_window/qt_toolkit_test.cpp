@@ -1,0 +1,200 @@
+#include "volutrix/platform/window/qt_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "volutrix/window/form1.h"
+
+namespace volutrix::platform {
+namespace {
+
+constexpr int kWaitMilliseconds = 10000;
+// 96 dots per inch on the offscreen platform.
+constexpr double kTwipsPerPixel = 15;
+
+// Every test gets a fresh application on Qt's offscreen platform, so nothing needs a display.
+class QtToolkitTest : public ::testing::Test {
+ protected:
+  QtToolkitTest() : toolkit(MakeToolkit()) {}
+
+  static std::unique_ptr<QtToolkit> MakeToolkit() {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "qt_toolkit_test";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QtToolkit>(argc, argv);
+  }
+
+  static QMainWindow* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* main = qobject_cast<QMainWindow*>(widget))
+        return main;
+    }
+    return nullptr;
+  }
+
+  static QPushButton* ButtonCaptioned(const QString& caption) {
+    for (auto* button : MainWindow()->findChildren<QPushButton*>()) {
+      if (button->text() == caption)
+        return button;
+    }
+    return nullptr;
+  }
+
+  static std::vector<QScrollBar*> Sliders() {
+    auto found = MainWindow()->centralWidget()->findChildren<QScrollBar*>();
+    std::vector<QScrollBar*> sliders(found.begin(), found.end());
+    std::sort(sliders.begin(), sliders.end(),
+              [](QScrollBar* a, QScrollBar* b) { return a->x() < b->x(); });
+    return sliders;
+  }
+
+  void ShowForm() {
+    toolkit->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWindow(), kWaitMilliseconds));
+  }
+
+  std::unique_ptr<QtToolkit> toolkit;
+};
+
+class Form1OnQt : public QtToolkitTest {
+ protected:
+  Form1OnQt() : form(*toolkit) {}
+  window::Form1 form;
+};
+
+TEST_F(Form1OnQt, OpensWithItsCaptionAndMenus) {
+  ShowForm();
+  QMainWindow* main = MainWindow();
+  EXPECT_EQ(main->windowTitle().toStdString(), "Spiralen - draaiend en fractaal");
+  std::vector<std::string> captions;
+  for (QAction* menu : main->menuBar()->actions()) {
+    captions.push_back(menu->text().toStdString());
+    for (QAction* item : menu->menu()->actions())
+      captions.push_back(item->text().toStdString());
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"&Teken ...", "&Spiraal", "&Volutrixaal", "&End",
+                                                "&About ...", "... &Moo", "... &Sliders"}));
+}
+
+TEST_F(Form1OnQt, TheBarReadsFromTheLeftInTwips) {
+  ShowForm();
+  QPushButton* menu = ButtonCaptioned("> Menu");
+  QPushButton* end = ButtonCaptioned("&End");
+  ASSERT_TRUE(menu && end);
+  const auto sliders = Sliders();
+  ASSERT_EQ(sliders.size(), 2u);
+
+  EXPECT_FALSE(menu->isEnabled());
+  EXPECT_TRUE(end->isEnabled());
+  EXPECT_EQ(form.Command1.Left(), 0);
+  EXPECT_EQ(form.HScroll1.Left(), 972);
+  EXPECT_EQ(form.HScroll2.Left(), 2184);
+  EXPECT_EQ(form.Command2.Left(), 3396);
+  // The widgets sit on the nearest whole pixels of those places.
+  EXPECT_NEAR(menu->x() * kTwipsPerPixel, 0, kTwipsPerPixel / 2);
+  EXPECT_NEAR(sliders[0]->x() * kTwipsPerPixel, 972, kTwipsPerPixel / 2);
+  EXPECT_NEAR(sliders[1]->x() * kTwipsPerPixel, 2184, kTwipsPerPixel / 2);
+  EXPECT_NEAR(end->x() * kTwipsPerPixel, 3396, kTwipsPerPixel / 2);
+  EXPECT_EQ(sliders[0]->minimum(), 1);
+  EXPECT_EQ(sliders[0]->maximum(), 5);
+  EXPECT_EQ(sliders[0]->value(), 1);
+  EXPECT_EQ(sliders[1]->minimum(), 1);
+  EXPECT_EQ(sliders[1]->maximum(), 12);
+  EXPECT_EQ(sliders[1]->value(), 3);
+  // The bar is as tall as the buttons and docked at the bottom of the client area.
+  QWidget* bar = menu->parentWidget();
+  EXPECT_NEAR(bar->height() * kTwipsPerPixel, 372, kTwipsPerPixel / 2);
+  EXPECT_EQ(bar->y() + bar->height(), MainWindow()->centralWidget()->height());
+  EXPECT_EQ(bar->width(), MainWindow()->centralWidget()->width());
+}
+
+TEST_F(Form1OnQt, OpensAtItsDesignSizeWithTheCentreAboveTheBar) {
+  ShowForm();
+  EXPECT_NEAR(form.Form.ClientWidth(), 5895, kTwipsPerPixel);
+  EXPECT_NEAR(form.Form.ClientHeight(), 5340, kTwipsPerPixel);
+  EXPECT_EQ(form.CentreX, form.Form.ClientWidth() / 2);
+  EXPECT_EQ(form.CentreY, (form.Form.ClientHeight() - 372) / 2);
+  EXPECT_NEAR(MainWindow()->x() * kTwipsPerPixel, 3975, kTwipsPerPixel);
+  EXPECT_NEAR(MainWindow()->y() * kTwipsPerPixel, 2550, kTwipsPerPixel);
+}
+
+TEST_F(Form1OnQt, TheClientAreaIsBlack) {
+  ShowForm();
+  QWidget* canvas = MainWindow()->centralWidget();
+  const QImage shot = canvas->grab().toImage();
+  const int drawingHeight = canvas->height() - ButtonCaptioned("> Menu")->height();
+  for (const QPoint at : {QPoint(0, 0), QPoint(canvas->width() / 2, drawingHeight / 2),
+                          QPoint(canvas->width() - 1, drawingHeight - 1)}) {
+    EXPECT_EQ(shot.pixelColor(at), QColor(Qt::black)) << at.x() << "," << at.y();
+  }
+}
+
+TEST_F(Form1OnQt, ATooSmallWindowSnapsBackToTheMinimumSize) {
+  ShowForm();
+  MainWindow()->resize(60, 40);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return form.Form.OuterWidth() >= 4368 && form.Form.OuterHeight() >= 2500; },
+      kWaitMilliseconds));
+  // No more than one pixel above each minimum.
+  EXPECT_LT(form.Form.OuterWidth(), 4368 + kTwipsPerPixel);
+  EXPECT_LT(form.Form.OuterHeight(), 2500 + kTwipsPerPixel);
+  EXPECT_EQ(form.CentreX, form.Form.ClientWidth() / 2);
+}
+
+TEST_F(QtToolkitTest, TheTickIsNeverReenteredWhileItsHandlerPumps) {
+  toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
+  int depth = 0, deepest = 0, ticks = 0;
+  window::Timer* timer = nullptr;
+  timer = &toolkit->CreateTimer(1, [&] {
+    ++ticks;
+    deepest = std::max(deepest, ++depth);
+    // Both give the Qt timer a new identity, which Qt's own guard does not cover.
+    timer->SetInterval(1);
+    timer->SetEnabled(true);
+    QElapsedTimer pumping;
+    pumping.start();
+    while (pumping.elapsed() < 20)
+      toolkit->PumpEvents();
+    --depth;
+  });
+  toolkit->Show();
+  timer->SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, kWaitMilliseconds));
+  EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(QtToolkitTest, EndingInsideAPumpingTickAbandonsTheDrawing) {
+  toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
+  int pumpsAfterEnd = 0;
+  bool reachedEndOfTick = false;
+  window::Timer* timer = nullptr;
+  timer = &toolkit->CreateTimer(1, [&] {
+    toolkit->EndProgram();
+    toolkit->PumpEvents();
+    ++pumpsAfterEnd;
+    reachedEndOfTick = true;
+  });
+  toolkit->Show();
+  timer->SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return toolkit->Ended(); }, kWaitMilliseconds));
+  QTest::qWait(20);
+  EXPECT_EQ(pumpsAfterEnd, 0);
+  EXPECT_FALSE(reachedEndOfTick);
+  EXPECT_FALSE(MainWindow()->isVisible());
+}
+
+}  // namespace
+}  // namespace volutrix::platform

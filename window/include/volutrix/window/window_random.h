@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace volutrix::window {
+
+// The window's one random generator: uniform single-precision reals in [0, 1), seeded once when
+// the window loads. 24 random bits scaled by 2^-24, so that no draw rounds up to 1.
+class WindowRandom {
+ public:
+  void Seed(std::uint64_t seed) { engine_.seed(seed); }
+  float operator()() { return static_cast<float>(engine_() >> kDroppedBits) * kScale; }
+
+ private:
+  static constexpr int kDroppedBits = 40;
+  static constexpr float kScale = 0x1p-24f;
+  std::mt19937_64 engine_;
+};
+
+}  // namespace volutrix::window

@@ -1,0 +1,8 @@
+#include "volutrix/platform/window/qt_toolkit.h"
+#include "volutrix/window/form1.h"
+
+int main(int argc, char** argv) {
+  volutrix::platform::QtToolkit toolkit(argc, argv);
+  volutrix::window::Form1 form(toolkit);
+  return toolkit.Run();
+}

@@ -1,0 +1,113 @@
+#include <string>
+
+#include "form1_constants.h"
+#include "volutrix/geometry/nearest.h"
+#include "volutrix/window/form1.h"
+
+namespace volutrix::window {
+
+namespace {
+
+constexpr const char* kBoxTitle = "Spiralen";
+// Two line feeds and a carriage return between the two lines of each box.
+constexpr const char* kBoxLineBreak = "\n\n\r";
+constexpr const char* kCreditLine = "Volutrix: fractal spirals, made by the Volutrix authors";
+constexpr const char* kWebAddress = "https://volutrix.example.org";
+constexpr const char* kLeftSliderLine = "Left slider = more colors/branches";
+constexpr const char* kRightSliderLine = "Right slider = higher resolution";
+
+constexpr float kColourScale = 255;
+
+}  // namespace
+
+void Form1::NewColours() {
+  FadeScale = random_() * kColourScale;
+  PhaseScale = random_() * kColourScale;
+  ArmScale = static_cast<std::int16_t>(Nearest(random_() * kColourScale));
+  ColourOrder = random_();
+}
+
+void Form1::mnuTeken_Click() {
+  if (!Command1.Enabled())
+    Command1.SetEnabled(true);
+  StopRequested = 1;
+}
+
+void Form1::mnuSpiraal_Click() {
+  Timer1.SetInterval(kRotatingInterval);
+  Timer1.SetEnabled(true);
+  Form.Clear();
+  Command1.SetCaption(kStopCaption);
+  NewColours();
+  DrawMode = window::DrawMode::Rotating;
+  StopRequested = 1;
+}
+
+void Form1::mnuVolutrix_Click() {
+  Timer1.SetEnabled(true);
+  Timer1.SetInterval(kFractalInterval);
+  Form.Clear();
+  Command1.SetCaption(kStopCaption);
+  DrawMode = window::DrawMode::Fractal;
+  StopRequested = 1;
+}
+
+void Form1::mnuEnd_Click() {
+  toolkit_.EndProgram();
+}
+
+void Form1::mnuMoo_Click() {
+  toolkit_.ShowInformation(kBoxTitle, std::string(kCreditLine) + kBoxLineBreak + kWebAddress);
+}
+
+void Form1::mnuSliders_Click() {
+  toolkit_.ShowInformation(kBoxTitle,
+                           std::string(kLeftSliderLine) + kBoxLineBreak + kRightSliderLine);
+}
+
+void Form1::Command1_Click() {
+  // The caption is the button's state.
+  const std::string caption = Command1.Caption();
+  if (caption == kStopCaption) {
+    Timer1.SetEnabled(false);
+    Command1.SetCaption(kContinueCaption);
+  } else if (caption == kContinueCaption) {
+    Timer1.SetEnabled(true);
+    Command1.SetCaption(kStopCaption);
+  }
+  StopRequested = 1;
+}
+
+void Form1::Command2_Click() {
+  toolkit_.EndProgram();
+}
+
+void Form1::HScroll1_Change() {
+  Branching = HScroll1.Value();
+  StopRequested = 1;
+}
+
+void Form1::HScroll2_Change() {
+  Resolution = HScroll2.Value() * kResolutionPerStep;
+  StopRequested = 1;
+}
+
+void Form1::Timer1_Timer() {
+  StopRequested = 0;
+  if (DrawMode == window::DrawMode::Fractal) {
+    TekenVolutrix();
+    return;
+  }
+  // Any other interval is the pause after a finished rosette: it is over, a new one begins.
+  if (Timer1.Interval() != kRotatingInterval) {
+    Phase = 0;
+    Timer1.SetInterval(kRotatingInterval);
+    Timer1.SetEnabled(true);
+    Command1.SetCaption(kStopCaption);
+    NewColours();
+  }
+  Form.Clear();
+  TekenSpiraal();
+}
+
+}  // namespace volutrix::window

@@ -1,0 +1,75 @@
+#include "volutrix/geometry/drawing_surface.h"
+#include "volutrix/geometry/fractal_spiral_drawing.h"
+#include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/plan_settings.h"
+#include "volutrix/geometry/rotating_spiral.h"
+#include "volutrix/window/form1.h"
+
+namespace volutrix::window {
+
+namespace {
+
+// A fractal picture has converged when a step shrinks by less than this share of the radius.
+constexpr double kThresholdOfRadius = 0.001;
+
+// The fractal spiral is drawn about the centre the window holds at each segment.
+class FormSurface : public DrawingSurface<WindowedEdition> {
+ public:
+  explicit FormSurface(Form1& form) : form_(form) {}
+  Point<double> Centre() const override { return {form_.CentreX, form_.CentreY}; }
+  void DrawSegment(Point<double> from, Point<double> to, const RgbReals<double>& colour) override {
+    form_.Form.Line(from.x, from.y, to.x, to.y, ToRgbColour(colour));
+  }
+
+ private:
+  Form1& form_;
+};
+
+class FormSpiralCanvas : public RotatingSpiralCanvas {
+ public:
+  FormSpiralCanvas(Window& window, Toolkit& toolkit, Timer& timer)
+      : window_(window), toolkit_(toolkit), timer_(timer) {}
+  void PlotPoint(float x, float y) override { window_.PlotPoint(x, y); }
+  void LineTo(float x, float y, RgbColour colour) override { window_.LineTo(x, y, colour); }
+  void PumpEvents() override { toolkit_.PumpEvents(); }
+  void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
+
+ private:
+  Window& window_;
+  Toolkit& toolkit_;
+  Timer& timer_;
+};
+
+}  // namespace
+
+void Form1::TekenVolutrix() {
+  const auto settings = WindowedPlanSettings(Branching, Resolution, BaseRadius, Pi);
+  FractalSpiralPlan<WindowedEdition> plan;
+  // Nothing of a rejected attempt is drawn, yet every attempt starts on a cleared window.
+  do {
+    Form.Clear();
+    DrawPlanAttempt(settings, random_, plan);
+  } while (plan.ratio > kRejectRatio);
+
+  FormSurface surface(*this);
+  auto drawing = StartDrawing(plan, kThresholdOfRadius * BaseRadius, surface);
+  for (;;) {
+    // A resize between steps changes the radius, and with it the threshold.
+    drawing.threshold = kThresholdOfRadius * BaseRadius;
+    const bool converged = MeasureStep(drawing);
+    FractalRadius = drawing.newRadius;
+    if (converged)
+      return;
+    CommitStep(drawing);
+    toolkit_.PumpEvents();
+    if (StopRequested == 1)
+      return;
+  }
+}
+
+void Form1::TekenSpiraal() {
+  FormSpiralCanvas canvas(Form, toolkit_, Timer1);
+  volutrix::TekenSpiraal(*this, canvas);
+}
+
+}  // namespace volutrix::window
