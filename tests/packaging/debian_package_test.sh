@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build tree, checks what it declares and holds, unpacks it into a
+# scratch root and starts each installed program headless, long enough to see it run.
+#   debian_package_test.sh BUILD_DIR
+set -uo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack could not make the package"; }
+deb=$(ls "$work"/out/volutrix_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no volutrix_*.deb was made"
+
+depends=$(dpkg-deb --field "$deb" Depends)
+for library in libsdl2 libqt6widgets6; do
+  grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root" || fail "the package does not unpack"
+for file in usr/bin/corvenal usr/bin/brisan \
+            usr/share/applications/org.volutrix.corvenal.desktop \
+            usr/share/applications/org.volutrix.brisan.desktop \
+            usr/share/metainfo/org.volutrix.corvenal.metainfo.xml \
+            usr/share/metainfo/org.volutrix.brisan.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/volutrix.svg \
+            usr/share/icons/hicolor/48x48/apps/volutrix.png; do
+  [ -e "$root/$file" ] || fail "the package lacks /$file"
+done
+
+# Runs an installed program for two seconds; it passes if it is still running then.
+runs() {
+  local name=$1
+  shift
+  env "$@" "$root/usr/bin/$name" >"$work/$name.log" 2>&1 &
+  local pid=$!
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || { cat "$work/$name.log" >&2; fail "installed $name ended at once"; }
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null
+  return 0
+}
+runs corvenal SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+runs brisan QT_QPA_PLATFORM=offscreen
+echo "ok: $(basename "$deb") holds both programs, and both run"
