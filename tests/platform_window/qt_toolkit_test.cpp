@@ -1,4 +1,5 @@
 #include "volutrix/platform/window/qt_toolkit.h"
+#include "support/offscreen_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,9 @@ constexpr double kTwipsPerPixel = 15;
 // Every test gets a fresh application on Qt's offscreen platform, so nothing needs a display.
 class QtToolkitTest : public ::testing::Test {
  protected:
-  QtToolkitTest() : toolkit(MakeToolkit()) {}
+  QtToolkitTest() : toolkit(testing::MakeOffscreenToolkit()) {}
 
-  static std::unique_ptr<QtToolkit> MakeToolkit() {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "qt_toolkit_test";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QtToolkit>(argc, argv);
-  }
-
-  static QMainWindow* MainWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* main = qobject_cast<QMainWindow*>(widget))
-        return main;
-    }
-    return nullptr;
-  }
+  static QMainWindow* MainWindow() { return testing::FindMainWindow(); }
 
   static QPushButton* ButtonCaptioned(const QString& caption) {
     for (auto* button : MainWindow()->findChildren<QPushButton*>()) {
