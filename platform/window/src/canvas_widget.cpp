@@ -23,6 +23,8 @@ CanvasWidget::CanvasWidget(QColor background, QWidget* parent)
   // The widget paints every pixel of its dirty region itself from the image.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // A zero-width pen is cosmetic: one device pixel wide at any pixel density.
+  pen_.setWidth(0);
   flushTimer_.setSingleShot(true);
   flushTimer_.setTimerType(Qt::PreciseTimer);
   connect(&flushTimer_, &QTimer::timeout, this, [this] { Flush(); });
@@ -32,14 +34,13 @@ void CanvasWidget::Clear() {
   EndPainting();
   FitImage();
   image_.fill(background_);
-  dirty_ = rect();
-  if (!flushTimer_.isActive())
-    flushTimer_.start(0);
+  MarkAllDirty();
 }
 
 void CanvasWidget::PlotPoint(QPointF at) {
   QPainter& painter = Painter();
-  painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
+  pen_.setColor(palette().color(QPalette::WindowText));
+  painter.setPen(pen_);
   painter.drawPoint(at);
   current_ = at;
   MarkDirty(at, at);
@@ -52,8 +53,8 @@ void CanvasWidget::LineTo(QPointF to, QColor colour) {
 
 void CanvasWidget::Line(QPointF from, QPointF to, QColor colour) {
   QPainter& painter = Painter();
-  // A zero-width pen is cosmetic: one device pixel wide at any pixel density.
-  painter.setPen(QPen(colour, 0));
+  pen_.setColor(colour);
+  painter.setPen(pen_);
   painter.drawLine(from, to);
   MarkDirty(from, to);
 }
@@ -95,9 +96,26 @@ QPainter& CanvasWidget::Painter() {
 }
 
 void CanvasWidget::MarkDirty(QPointF from, QPointF to) {
-  const QRect line = QRectF(from, to).normalized().toAlignedRect().adjusted(
-      -kDirtyMargin, -kDirtyMargin, kDirtyMargin, kDirtyMargin);
-  dirty_ = dirty_.united(line);
+  if (dirtyRight_ < dirtyLeft_) {
+    dirtyLeft_ = dirtyRight_ = from.x();
+    dirtyTop_ = dirtyBottom_ = from.y();
+  }
+  dirtyLeft_ = std::min({dirtyLeft_, from.x(), to.x()});
+  dirtyRight_ = std::max({dirtyRight_, from.x(), to.x()});
+  dirtyTop_ = std::min({dirtyTop_, from.y(), to.y()});
+  dirtyBottom_ = std::max({dirtyBottom_, from.y(), to.y()});
+  StartFlushTimer();
+}
+
+void CanvasWidget::MarkAllDirty() {
+  dirtyLeft_ = 0;
+  dirtyTop_ = 0;
+  dirtyRight_ = width();
+  dirtyBottom_ = height();
+  StartFlushTimer();
+}
+
+void CanvasWidget::StartFlushTimer() {
   if (flushTimer_.isActive())
     return;
   const QScreen* display = screen();
@@ -107,9 +125,14 @@ void CanvasWidget::MarkDirty(QPointF from, QPointF to) {
 }
 
 void CanvasWidget::Flush() {
-  EndPainting();
-  update(dirty_);
-  dirty_ = QRect();
+  if (dirtyRight_ < dirtyLeft_)
+    return;
+  const QRect dirty = QRectF(QPointF(dirtyLeft_, dirtyTop_), QPointF(dirtyRight_, dirtyBottom_))
+                          .toAlignedRect()
+                          .adjusted(-kDirtyMargin, -kDirtyMargin, kDirtyMargin, kDirtyMargin);
+  dirtyRight_ = -1;
+  dirtyLeft_ = 0;
+  update(dirty);
 }
 
 void CanvasWidget::FitImage() {

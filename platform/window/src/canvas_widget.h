@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPointF>
 #include <QRect>
 #include <QTimer>
@@ -36,6 +37,8 @@ class CanvasWidget : public QWidget {
  private:
   QPainter& Painter();
   void MarkDirty(QPointF from, QPointF to);
+  void MarkAllDirty();
+  void StartFlushTimer();
   void Flush();
   // Sizes the image to the widget, keeping what was drawn where it still fits.
   void FitImage();
@@ -45,7 +48,10 @@ class CanvasWidget : public QWidget {
   QImage image_;
   QPainter painter_;
   QPointF current_;
-  QRect dirty_;
+  // The bounds of what was drawn since the last flush, kept as plain numbers because they grow
+  // with every line.
+  double dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
+  QPen pen_;
   QTimer flushTimer_;
   QWidget* bar_ = nullptr;
   int barHeight_ = 0;

@@ -235,7 +235,6 @@ void QtToolkit::ShowInformation(std::string_view title, std::string_view text) {
 }
 
 void QtToolkit::PumpEvents() {
-  impl_->window->Canvas().EndPainting();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   if (impl_->dispatcher.Ending())
     throw window::ProgramEnded{};
