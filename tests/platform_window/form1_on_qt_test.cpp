@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "support/offscreen_qt.h"
@@ -130,18 +131,52 @@ TEST_F(Form1Widgets, TheSlidersBoxHasItsTitleTextAndIcon) {
   EXPECT_EQ(icon, QMessageBox::Information);
 }
 
-TEST_F(Form1Widgets, EndInTheMiddleOfAPictureEndsTheProgram) {
+enum class EndBy { EndButton, EndMenuItem, ClosingTheWindow };
+
+const char* Name(EndBy by) {
+  switch (by) {
+    case EndBy::EndButton:
+      return "EndButton";
+    case EndBy::EndMenuItem:
+      return "EndMenuItem";
+    case EndBy::ClosingTheWindow:
+      break;
+  }
+  return "ClosingTheWindow";
+}
+void PrintTo(EndBy by, std::ostream* os) {
+  *os << Name(by);
+}
+
+class Form1WidgetsEnd : public Form1Widgets, public ::testing::WithParamInterface<EndBy> {
+ protected:
+  void EndNow() {
+    switch (GetParam()) {
+      case EndBy::EndButton:
+        QTest::mouseClick(Button(1), Qt::LeftButton);
+        break;
+      case EndBy::EndMenuItem:
+        Menu(0)->actions().at(2)->trigger();
+        break;
+      case EndBy::ClosingTheWindow:
+        main->close();
+        break;
+    }
+  }
+};
+
+TEST_P(Form1WidgetsEnd, EndsTheProgramInTheMiddleOfAPicture) {
   ChooseFromMenu(0, 0);
   bool midPicture = false;
-  // Clicked from inside the tick's pumping, once the rosette is under way.
-  QTimer clicker;
-  QObject::connect(&clicker, &QTimer::timeout, [&] {
+  // Ended from inside the tick's pumping, once the rosette is under way.
+  QTimer ender;
+  QObject::connect(&ender, &QTimer::timeout, [&] {
     if (form.Phase > 0 && !toolkit->Ended()) {
       midPicture = true;
-      QTest::mouseClick(Button(1), Qt::LeftButton);
+      EndNow();
     }
   });
-  clicker.start(5);
+  ender.start(5);
   ASSERT_TRUE(QTest::qWaitFor([&] { return toolkit->Ended(); }, kWaitMilliseconds));
   EXPECT_TRUE(midPicture);
   EXPECT_FALSE(main->isVisible());
@@ -149,6 +184,11 @@ TEST_F(Form1Widgets, EndInTheMiddleOfAPictureEndsTheProgram) {
   // The abandoned rosette never finished: its pause was never set.
   EXPECT_EQ(form.Timer1.Interval(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, Form1WidgetsEnd,
+                         ::testing::Values(EndBy::EndButton, EndBy::EndMenuItem,
+                                           EndBy::ClosingTheWindow),
+                         [](const auto& row) { return std::string(Name(row.param)); });
 
 }  // namespace
 }  // namespace volutrix::platform
