@@ -38,11 +38,12 @@ void CanvasWidget::Clear() {
 }
 
 void CanvasWidget::PlotPoint(QPointF at) {
-  QPainter& painter = Painter();
-  pen_.setColor(palette().color(QPalette::WindowText));
-  painter.setPen(pen_);
-  painter.drawPoint(at);
   current_ = at;
+  if (!StartPainting())
+    return;
+  pen_.setColor(palette().color(QPalette::WindowText));
+  painter_.setPen(pen_);
+  painter_.drawPoint(at);
   MarkDirty(at, at);
 }
 
@@ -52,10 +53,11 @@ void CanvasWidget::LineTo(QPointF to, QColor colour) {
 }
 
 void CanvasWidget::Line(QPointF from, QPointF to, QColor colour) {
-  QPainter& painter = Painter();
+  if (!StartPainting())
+    return;
   pen_.setColor(colour);
-  painter.setPen(pen_);
-  painter.drawLine(from, to);
+  painter_.setPen(pen_);
+  painter_.drawLine(from, to);
   MarkDirty(from, to);
 }
 
@@ -75,6 +77,10 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   FitImage();
   QPainter screen(this);
   const QRect area = event->rect();
+  if (image_.isNull()) {
+    screen.fillRect(area, background_);
+    return;
+  }
   const double ratio = image_.devicePixelRatio();
   screen.drawImage(
       area, image_,
@@ -87,12 +93,15 @@ void CanvasWidget::resizeEvent(QResizeEvent*) {
   PlaceBar();
 }
 
-QPainter& CanvasWidget::Painter() {
+bool CanvasWidget::StartPainting() {
   if (!painter_.isActive()) {
     FitImage();
+    // An image too large for memory is null: the drawing then goes nowhere until the next size.
+    if (image_.isNull())
+      return false;
     painter_.begin(&image_);
   }
-  return painter_;
+  return true;
 }
 
 void CanvasWidget::MarkDirty(QPointF from, QPointF to) {
@@ -141,9 +150,17 @@ void CanvasWidget::FitImage() {
                    std::max(1, static_cast<int>(std::ceil(height() * ratio))));
   if (image_.size() == size && image_.devicePixelRatio() == ratio)
     return;
+  // A size whose image did not fit in memory is not tried again for every line.
+  if (image_.isNull() && size == unfitSize_)
+    return;
   const bool painting = painter_.isActive();
   EndPainting();
   QImage fitted(size, QImage::Format_RGB32);
+  if (fitted.isNull()) {
+    unfitSize_ = size;
+    image_ = QImage();
+    return;
+  }
   fitted.setDevicePixelRatio(ratio);
   fitted.fill(background_);
   if (!image_.isNull()) {

@@ -35,7 +35,8 @@ class CanvasWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QPainter& Painter();
+  // Opens the painter on the image unless it is open; false when there is no image to paint on.
+  bool StartPainting();
   void MarkDirty(QPointF from, QPointF to);
   void MarkAllDirty();
   void StartFlushTimer();
@@ -46,6 +47,7 @@ class CanvasWidget : public QWidget {
 
   QColor background_;
   QImage image_;
+  QSize unfitSize_;
   QPainter painter_;
   QPointF current_;
   // The bounds of what was drawn since the last flush, kept as plain numbers because they grow

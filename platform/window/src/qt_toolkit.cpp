@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +32,8 @@ QColor ToQt(RgbColour colour) {
   return QColor(colour.red, colour.green, colour.blue);
 }
 
+constexpr int kNoWindowStatus = 1;
+
 // SIGINT and SIGTERM reach the event loop through a pipe, the one thing a signal handler may
 // safely touch.
 int signalPipe[2] = {-1, -1};
@@ -37,6 +41,19 @@ int signalPipe[2] = {-1, -1};
 void OnTerminationSignal(int) {
   const char byte = 1;
   [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// Qt ends the process with an abort on a fatal message, the one it gives when there is no display
+// to open a window on; the program ends with a plain message and status 1 instead.
+QtMessageHandler previousMessageHandler = nullptr;
+
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "brisan: the window cannot be opened: %s\n", qPrintable(message));
+    std::_Exit(kNoWindowStatus);
+  }
+  if (previousMessageHandler)
+    previousMessageHandler(type, context, message);
 }
 
 // The bottom bar: a plain panel in the toolkit's default colours.
@@ -137,6 +154,11 @@ struct QtToolkit::Impl {
     QApplication::setQuitOnLastWindowClosed(false);
   }
 
+  // Installed before the application, which is where a missing display is found.
+  struct MessageHandler {
+    MessageHandler() { previousMessageHandler = qInstallMessageHandler(OnQtMessage); }
+    ~MessageHandler() { qInstallMessageHandler(previousMessageHandler); }
+  } messages;
   QApplication application;
   Dispatcher dispatcher;
   window::Handler onLoad;
