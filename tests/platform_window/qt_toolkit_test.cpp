@@ -183,5 +183,34 @@ TEST_F(QtToolkitTest, EndingInsideAPumpingTickAbandonsTheDrawing) {
   EXPECT_FALSE(MainWindow()->isVisible());
 }
 
+// On a screen of twice the density the kept image has twice the pixels, and a line is still one
+// device pixel wide.
+TEST(QtToolkitDensity, LinesStayOneDevicePixelWideOnADenseScreen) {
+  ::setenv("QT_SCALE_FACTOR", "2", 1);
+  auto toolkit = testing::MakeOffscreenToolkit();
+  ::unsetenv("QT_SCALE_FACTOR");
+  window::Window& window = toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
+  toolkit->Show();
+  QMainWindow* main = testing::FindMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main, kWaitMilliseconds));
+  window.Line(0, 1500, 3000, 1500, {255, 0, 0});
+  window.Line(1500, 0, 1500, 3000, {0, 255, 0});
+  QWidget* canvas = main->centralWidget();
+  const QImage shot = canvas->grab().toImage();
+  ASSERT_EQ(shot.width(), 2 * canvas->width());
+
+  auto countIn = [&](bool column, int at, QColor colour) {
+    int count = 0;
+    const int length = column ? shot.height() : shot.width();
+    for (int i = 0; i < length; ++i) {
+      count += shot.pixelColor(column ? at : i, column ? i : at) == colour;
+    }
+    return count;
+  };
+  // Across the red line, a column through its middle meets it once; likewise a row the green one.
+  EXPECT_EQ(countIn(true, shot.width() / 4, QColor(255, 0, 0)), 1);
+  EXPECT_EQ(countIn(false, shot.height() / 4, QColor(0, 255, 0)), 1);
+}
+
 }  // namespace
 }  // namespace volutrix::platform
