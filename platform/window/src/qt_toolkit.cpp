@@ -1,5 +1,6 @@
 #include "volutrix/platform/window/qt_toolkit.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QMenu>
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <vector>
 
 #include "canvas_widget.h"
@@ -133,7 +133,6 @@ class QtWindow : public window::Window {
         twips_.NearestPixelsY(design_.clientHeight) + main_.menuBar()->sizeHint().height());
   }
   MainWindow& Main() { return main_; }
-  CanvasWidget& Canvas() { return *canvas_; }
   const Twips& Scale() const { return twips_; }
 
  private:
@@ -173,7 +172,8 @@ struct QtToolkit::Impl {
 };
 
 QtToolkit::QtToolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
-  if (signalPipe[0] < 0 && ::pipe(signalPipe) == 0) {
+  // Non-blocking, so that a flood of signals can never stall the handler.
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) == 0) {
     std::signal(SIGINT, OnTerminationSignal);
     std::signal(SIGTERM, OnTerminationSignal);
   }
@@ -268,7 +268,8 @@ void QtToolkit::EndProgram() {
   impl_->dispatcher.SetEnding();
   if (impl_->timer)
     impl_->timer->SetEnabled(false);
-  impl_->window->Main().hide();
+  if (impl_->window)
+    impl_->window->Main().hide();
   QCoreApplication::exit(0);
 }
 
