@@ -141,6 +141,20 @@ TEST_F(Form1OnQt, ATooSmallWindowSnapsBackToTheMinimumSize) {
   EXPECT_EQ(form.CentreX, form.Form.ClientWidth() / 2);
 }
 
+TEST_F(Form1OnQt, TheWindowKeepsItsPictureThroughMinimisingAndRestoring) {
+  ShowForm();
+  form.Form.Line(1500, 1500, 4500, 1500, {255, 255, 0});
+  QMainWindow* main = MainWindow();
+  main->showMinimized();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Form.Minimised(); }, kWaitMilliseconds));
+  EXPECT_EQ(form.Form.ClientWidth(), 0);
+  main->showNormal();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Form.Minimised(); }, kWaitMilliseconds));
+  QTest::qWait(50);  // whatever the platform raises on restoring has come by now
+  const QImage shot = main->centralWidget()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(200, 100), QColor(255, 255, 0));
+}
+
 TEST_F(QtToolkitTest, TheTickIsNeverReenteredWhileItsHandlerPumps) {
   toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
   int depth = 0, deepest = 0, ticks = 0;
