@@ -1,4 +1,5 @@
 #include "volutrix/platform/window/qt_toolkit.h"
+#include "support/offscreen_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,9 @@ constexpr double kTwipsPerPixel = 15;
 // Every test gets a fresh application on Qt's offscreen platform, so nothing needs a display.
 class QtToolkitTest : public ::testing::Test {
  protected:
-  QtToolkitTest() : toolkit(MakeToolkit()) {}
+  QtToolkitTest() : toolkit(testing::MakeOffscreenToolkit()) {}
 
-  static std::unique_ptr<QtToolkit> MakeToolkit() {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "qt_toolkit_test";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QtToolkit>(argc, argv);
-  }
-
-  static QMainWindow* MainWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* main = qobject_cast<QMainWindow*>(widget))
-        return main;
-    }
-    return nullptr;
-  }
+  static QMainWindow* MainWindow() { return testing::FindMainWindow(); }
 
   static QPushButton* ButtonCaptioned(const QString& caption) {
     for (auto* button : MainWindow()->findChildren<QPushButton*>()) {
@@ -154,6 +141,20 @@ TEST_F(Form1OnQt, ATooSmallWindowSnapsBackToTheMinimumSize) {
   EXPECT_EQ(form.CentreX, form.Form.ClientWidth() / 2);
 }
 
+TEST_F(Form1OnQt, TheWindowKeepsItsPictureThroughMinimisingAndRestoring) {
+  ShowForm();
+  form.Form.Line(1500, 1500, 4500, 1500, {255, 255, 0});
+  QMainWindow* main = MainWindow();
+  main->showMinimized();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Form.Minimised(); }, kWaitMilliseconds));
+  EXPECT_EQ(form.Form.ClientWidth(), 0);
+  main->showNormal();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Form.Minimised(); }, kWaitMilliseconds));
+  QTest::qWait(50);  // whatever the platform raises on restoring has come by now
+  const QImage shot = main->centralWidget()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(200, 100), QColor(255, 255, 0));
+}
+
 TEST_F(QtToolkitTest, TheTickIsNeverReenteredWhileItsHandlerPumps) {
   toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
   int depth = 0, deepest = 0, ticks = 0;
@@ -194,6 +195,35 @@ TEST_F(QtToolkitTest, EndingInsideAPumpingTickAbandonsTheDrawing) {
   EXPECT_EQ(pumpsAfterEnd, 0);
   EXPECT_FALSE(reachedEndOfTick);
   EXPECT_FALSE(MainWindow()->isVisible());
+}
+
+// On a screen of twice the density the kept image has twice the pixels, and a line is still one
+// device pixel wide.
+TEST(QtToolkitDensity, LinesStayOneDevicePixelWideOnADenseScreen) {
+  ::setenv("QT_SCALE_FACTOR", "2", 1);
+  auto toolkit = testing::MakeOffscreenToolkit();
+  ::unsetenv("QT_SCALE_FACTOR");
+  window::Window& window = toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
+  toolkit->Show();
+  QMainWindow* main = testing::FindMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main, kWaitMilliseconds));
+  window.Line(0, 1500, 3000, 1500, {255, 0, 0});
+  window.Line(1500, 0, 1500, 3000, {0, 255, 0});
+  QWidget* canvas = main->centralWidget();
+  const QImage shot = canvas->grab().toImage();
+  ASSERT_EQ(shot.width(), 2 * canvas->width());
+
+  auto countIn = [&](bool column, int at, QColor colour) {
+    int count = 0;
+    const int length = column ? shot.height() : shot.width();
+    for (int i = 0; i < length; ++i) {
+      count += shot.pixelColor(column ? at : i, column ? i : at) == colour;
+    }
+    return count;
+  };
+  // Across the red line, a column through its middle meets it once; likewise a row the green one.
+  EXPECT_EQ(countIn(true, shot.width() / 4, QColor(255, 0, 0)), 1);
+  EXPECT_EQ(countIn(false, shot.height() / 4, QColor(0, 255, 0)), 1);
 }
 
 }  // namespace

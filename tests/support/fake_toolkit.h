@@ -105,10 +105,7 @@ class FakeToolkit : public window::Toolkit {
     bool Enabled() const override { return enabled_; }
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
     int Interval() const override { return interval_; }
-    void SetInterval(int milliseconds) override {
-      interval_ = milliseconds;
-      ++restarts;
-    }
+    void SetInterval(int milliseconds) override { interval_ = milliseconds; }
     // The tick falling due: delivered only to an enabled timer and never nested in a tick.
     // Returns whether it was delivered.
     bool Tick() {
@@ -124,7 +121,6 @@ class FakeToolkit : public window::Toolkit {
       ticking_ = false;
       return true;
     }
-    int restarts = 0;
 
    private:
     bool enabled_ = false;
@@ -163,10 +159,7 @@ class FakeToolkit : public window::Toolkit {
       lines.clear();
       toolkit_.Record("clear");
     }
-    void PlotPoint(double x, double y) override {
-      ++points;
-      current_ = {x, y};
-    }
+    void PlotPoint(double x, double y) override { current_ = {x, y}; }
     void LineTo(double x, double y, RgbColour colour) override {
       lines.push_back({current_.first, current_.second, x, y, colour});
       current_ = {x, y};
@@ -192,7 +185,6 @@ class FakeToolkit : public window::Toolkit {
     std::vector<std::pair<double, double>> outerSizesSet;
     int resizes = 0;
     int clears = 0;
-    int points = 0;
     std::vector<FakeToolkit::Line> lines;
 
    private:
@@ -251,7 +243,6 @@ class FakeToolkit : public window::Toolkit {
   }
   void ShowInformation(std::string_view title, std::string_view text) override {
     informationBoxes.emplace_back(title, text);
-    Record("information");
   }
   void PumpEvents() override {
     ++pumps;
@@ -260,15 +251,10 @@ class FakeToolkit : public window::Toolkit {
       atPump_.erase(planned);
       action();
     }
-    if (onEveryPump)
-      onEveryPump();
     if (ended)
       throw window::ProgramEnded{};
   }
-  void EndProgram() override {
-    ended = true;
-    Record("end");
-  }
+  void EndProgram() override { ended = true; }
   std::uint64_t ClockSeed() const override { return seed; }
 
   // Runs `action` inside pump number `pump` (counting from 1), as if its event had been pending.
@@ -290,7 +276,6 @@ class FakeToolkit : public window::Toolkit {
   std::uint64_t seed = 1;
   int pumps = 0;
   bool ended = false;
-  std::function<void()> onEveryPump;
   std::vector<Menu> menus;
   std::vector<std::unique_ptr<FakeButton>> buttons;
   std::vector<std::unique_ptr<FakeSlider>> sliders;

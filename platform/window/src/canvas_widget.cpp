@@ -23,6 +23,8 @@ CanvasWidget::CanvasWidget(QColor background, QWidget* parent)
   // The widget paints every pixel of its dirty region itself from the image.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // A zero-width pen is cosmetic: one device pixel wide at any pixel density.
+  pen_.setWidth(0);
   flushTimer_.setSingleShot(true);
   flushTimer_.setTimerType(Qt::PreciseTimer);
   connect(&flushTimer_, &QTimer::timeout, this, [this] { Flush(); });
@@ -32,16 +34,16 @@ void CanvasWidget::Clear() {
   EndPainting();
   FitImage();
   image_.fill(background_);
-  dirty_ = rect();
-  if (!flushTimer_.isActive())
-    flushTimer_.start(0);
+  MarkAllDirty();
 }
 
 void CanvasWidget::PlotPoint(QPointF at) {
-  QPainter& painter = Painter();
-  painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
-  painter.drawPoint(at);
   current_ = at;
+  if (!StartPainting())
+    return;
+  pen_.setColor(palette().color(QPalette::WindowText));
+  painter_.setPen(pen_);
+  painter_.drawPoint(at);
   MarkDirty(at, at);
 }
 
@@ -51,10 +53,11 @@ void CanvasWidget::LineTo(QPointF to, QColor colour) {
 }
 
 void CanvasWidget::Line(QPointF from, QPointF to, QColor colour) {
-  QPainter& painter = Painter();
-  // A zero-width pen is cosmetic: one device pixel wide at any pixel density.
-  painter.setPen(QPen(colour, 0));
-  painter.drawLine(from, to);
+  if (!StartPainting())
+    return;
+  pen_.setColor(colour);
+  painter_.setPen(pen_);
+  painter_.drawLine(from, to);
   MarkDirty(from, to);
 }
 
@@ -74,6 +77,10 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   FitImage();
   QPainter screen(this);
   const QRect area = event->rect();
+  if (image_.isNull()) {
+    screen.fillRect(area, background_);
+    return;
+  }
   const double ratio = image_.devicePixelRatio();
   screen.drawImage(
       area, image_,
@@ -86,18 +93,38 @@ void CanvasWidget::resizeEvent(QResizeEvent*) {
   PlaceBar();
 }
 
-QPainter& CanvasWidget::Painter() {
+bool CanvasWidget::StartPainting() {
   if (!painter_.isActive()) {
     FitImage();
+    // An image too large for memory is null: the drawing then goes nowhere until the next size.
+    if (image_.isNull())
+      return false;
     painter_.begin(&image_);
   }
-  return painter_;
+  return true;
 }
 
 void CanvasWidget::MarkDirty(QPointF from, QPointF to) {
-  const QRect line = QRectF(from, to).normalized().toAlignedRect().adjusted(
-      -kDirtyMargin, -kDirtyMargin, kDirtyMargin, kDirtyMargin);
-  dirty_ = dirty_.united(line);
+  if (dirtyRight_ < dirtyLeft_) {
+    dirtyLeft_ = dirtyRight_ = from.x();
+    dirtyTop_ = dirtyBottom_ = from.y();
+  }
+  dirtyLeft_ = std::min({dirtyLeft_, from.x(), to.x()});
+  dirtyRight_ = std::max({dirtyRight_, from.x(), to.x()});
+  dirtyTop_ = std::min({dirtyTop_, from.y(), to.y()});
+  dirtyBottom_ = std::max({dirtyBottom_, from.y(), to.y()});
+  StartFlushTimer();
+}
+
+void CanvasWidget::MarkAllDirty() {
+  dirtyLeft_ = 0;
+  dirtyTop_ = 0;
+  dirtyRight_ = width();
+  dirtyBottom_ = height();
+  StartFlushTimer();
+}
+
+void CanvasWidget::StartFlushTimer() {
   if (flushTimer_.isActive())
     return;
   const QScreen* display = screen();
@@ -107,9 +134,14 @@ void CanvasWidget::MarkDirty(QPointF from, QPointF to) {
 }
 
 void CanvasWidget::Flush() {
-  EndPainting();
-  update(dirty_);
-  dirty_ = QRect();
+  if (dirtyRight_ < dirtyLeft_)
+    return;
+  const QRect dirty = QRectF(QPointF(dirtyLeft_, dirtyTop_), QPointF(dirtyRight_, dirtyBottom_))
+                          .toAlignedRect()
+                          .adjusted(-kDirtyMargin, -kDirtyMargin, kDirtyMargin, kDirtyMargin);
+  dirtyRight_ = -1;
+  dirtyLeft_ = 0;
+  update(dirty);
 }
 
 void CanvasWidget::FitImage() {
@@ -118,9 +150,17 @@ void CanvasWidget::FitImage() {
                    std::max(1, static_cast<int>(std::ceil(height() * ratio))));
   if (image_.size() == size && image_.devicePixelRatio() == ratio)
     return;
+  // A size whose image did not fit in memory is not tried again for every line.
+  if (image_.isNull() && size == unfitSize_)
+    return;
   const bool painting = painter_.isActive();
   EndPainting();
   QImage fitted(size, QImage::Format_RGB32);
+  if (fitted.isNull()) {
+    unfitSize_ = size;
+    image_ = QImage();
+    return;
+  }
   fitted.setDevicePixelRatio(ratio);
   fitted.fill(background_);
   if (!image_.isNull()) {

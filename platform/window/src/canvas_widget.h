@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPointF>
 #include <QRect>
 #include <QTimer>
@@ -34,8 +35,11 @@ class CanvasWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QPainter& Painter();
+  // Opens the painter on the image unless it is open; false when there is no image to paint on.
+  bool StartPainting();
   void MarkDirty(QPointF from, QPointF to);
+  void MarkAllDirty();
+  void StartFlushTimer();
   void Flush();
   // Sizes the image to the widget, keeping what was drawn where it still fits.
   void FitImage();
@@ -43,9 +47,13 @@ class CanvasWidget : public QWidget {
 
   QColor background_;
   QImage image_;
+  QSize unfitSize_;
   QPainter painter_;
   QPointF current_;
-  QRect dirty_;
+  // The bounds of what was drawn since the last flush, kept as plain numbers because they grow
+  // with every line.
+  double dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
+  QPen pen_;
   QTimer flushTimer_;
   QWidget* bar_ = nullptr;
   int barHeight_ = 0;

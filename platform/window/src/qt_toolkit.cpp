@@ -1,5 +1,6 @@
 #include "volutrix/platform/window/qt_toolkit.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QMenu>
@@ -10,7 +11,8 @@
 #include <QWidget>
 #include <chrono>
 #include <csignal>
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "canvas_widget.h"
@@ -30,6 +32,8 @@ QColor ToQt(RgbColour colour) {
   return QColor(colour.red, colour.green, colour.blue);
 }
 
+constexpr int kNoWindowStatus = 1;
+
 // SIGINT and SIGTERM reach the event loop through a pipe, the one thing a signal handler may
 // safely touch.
 int signalPipe[2] = {-1, -1};
@@ -37,6 +41,19 @@ int signalPipe[2] = {-1, -1};
 void OnTerminationSignal(int) {
   const char byte = 1;
   [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// Qt ends the process with an abort on a fatal message, the one it gives when there is no display
+// to open a window on; the program ends with a plain message and status 1 instead.
+QtMessageHandler previousMessageHandler = nullptr;
+
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "brisan: the window cannot be opened: %s\n", qPrintable(message));
+    std::_Exit(kNoWindowStatus);
+  }
+  if (previousMessageHandler)
+    previousMessageHandler(type, context, message);
 }
 
 // The bottom bar: a plain panel in the toolkit's default colours.
@@ -116,7 +133,6 @@ class QtWindow : public window::Window {
         twips_.NearestPixelsY(design_.clientHeight) + main_.menuBar()->sizeHint().height());
   }
   MainWindow& Main() { return main_; }
-  CanvasWidget& Canvas() { return *canvas_; }
   const Twips& Scale() const { return twips_; }
 
  private:
@@ -137,6 +153,11 @@ struct QtToolkit::Impl {
     QApplication::setQuitOnLastWindowClosed(false);
   }
 
+  // Installed before the application, which is where a missing display is found.
+  struct MessageHandler {
+    MessageHandler() { previousMessageHandler = qInstallMessageHandler(OnQtMessage); }
+    ~MessageHandler() { qInstallMessageHandler(previousMessageHandler); }
+  } messages;
   QApplication application;
   Dispatcher dispatcher;
   window::Handler onLoad;
@@ -151,7 +172,8 @@ struct QtToolkit::Impl {
 };
 
 QtToolkit::QtToolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
-  if (signalPipe[0] < 0 && ::pipe(signalPipe) == 0) {
+  // Non-blocking, so that a flood of signals can never stall the handler.
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) == 0) {
     std::signal(SIGINT, OnTerminationSignal);
     std::signal(SIGTERM, OnTerminationSignal);
   }
@@ -235,7 +257,6 @@ void QtToolkit::ShowInformation(std::string_view title, std::string_view text) {
 }
 
 void QtToolkit::PumpEvents() {
-  impl_->window->Canvas().EndPainting();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   if (impl_->dispatcher.Ending())
     throw window::ProgramEnded{};
@@ -247,7 +268,8 @@ void QtToolkit::EndProgram() {
   impl_->dispatcher.SetEnding();
   if (impl_->timer)
     impl_->timer->SetEnabled(false);
-  impl_->window->Main().hide();
+  if (impl_->window)
+    impl_->window->Main().hide();
   QCoreApplication::exit(0);
 }
 

@@ -1,0 +1,194 @@
+// The window's commands through its real widgets, on Qt's offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "support/offscreen_qt.h"
+#include "volutrix/platform/window/qt_toolkit.h"
+#include "volutrix/window/form1.h"
+
+namespace volutrix::platform {
+namespace {
+
+constexpr int kWaitMilliseconds = 20000;
+
+class Form1Widgets : public ::testing::Test {
+ protected:
+  Form1Widgets() : toolkit(testing::MakeOffscreenToolkit()), form(*toolkit) {
+    toolkit->Show();
+    main = MainWindow();
+  }
+
+  static QMainWindow* MainWindow() { return testing::FindMainWindow(); }
+
+  QPushButton* Button(int index) {
+    auto buttons = main->findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    return buttons.at(index);
+  }
+  QScrollBar* Slider(int index) {
+    auto sliders = main->findChildren<QScrollBar*>();
+    std::sort(sliders.begin(), sliders.end(),
+              [](QScrollBar* a, QScrollBar* b) { return a->x() < b->x(); });
+    return sliders.at(index);
+  }
+  QMenu* Menu(int index) { return main->menuBar()->actions().at(index)->menu(); }
+
+  // Opens a menu and chooses an item of it with the mouse, as the user does.
+  void ChooseFromMenu(int menu, int item) {
+    QMenuBar* bar = main->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(bar->actions().at(menu)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Menu(menu)->isVisible(); }, kWaitMilliseconds));
+    QMenu* opened = Menu(menu);
+    QTest::mouseClick(opened, Qt::LeftButton, {},
+                      opened->actionGeometry(opened->actions().at(item)).center());
+  }
+
+  // The share of the drawing area, above the bar, that is not black.
+  double DrawnShare() {
+    QWidget* canvas = main->centralWidget();
+    const QImage shot = canvas->grab().toImage();
+    const int height = canvas->height() - Button(0)->height();
+    long drawn = 0;
+    for (int y = 0; y < height; y += 2) {
+      for (int x = 0; x < shot.width(); x += 2)
+        drawn += shot.pixelColor(x, y) != Qt::black;
+    }
+    return drawn / (height / 2.0 * shot.width() / 2.0);
+  }
+  bool Drawn() { return DrawnShare() > 0.01; }
+
+  std::unique_ptr<QtToolkit> toolkit;
+  window::Form1 form;
+  QMainWindow* main = nullptr;
+};
+
+TEST_F(Form1Widgets, TekenThenSpiraalDrawsARosetteAndStopAndContinueFollow) {
+  ASSERT_FALSE(Button(0)->isEnabled());
+  ChooseFromMenu(0, 0);
+  EXPECT_TRUE(Button(0)->isEnabled());
+  EXPECT_EQ(Button(0)->text().toStdString(), "&Stop");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Drawn(); }, kWaitMilliseconds));
+  EXPECT_TRUE(form.Timer1.Enabled());
+
+  QTest::mouseClick(Button(0), Qt::LeftButton);
+  EXPECT_EQ(Button(0)->text().toStdString(), "&Continue");
+  EXPECT_FALSE(form.Timer1.Enabled());
+  QTest::mouseClick(Button(0), Qt::LeftButton);
+  EXPECT_EQ(Button(0)->text().toStdString(), "&Stop");
+  EXPECT_TRUE(form.Timer1.Enabled());
+}
+
+TEST_F(Form1Widgets, TekenThenVolutrixaalDrawsAFractalSpiralEverySecond) {
+  ChooseFromMenu(0, 1);
+  EXPECT_EQ(form.Timer1.Interval(), 1000);
+  EXPECT_EQ(form.DrawMode, window::DrawMode::Fractal);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Drawn(); }, kWaitMilliseconds));
+}
+
+TEST_F(Form1Widgets, TheSlidersSetBranchingAndResolution) {
+  Slider(1)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(form.Resolution, 360);
+  Slider(0)->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(form.Branching, 5);
+  EXPECT_EQ(form.StopRequested, 1);
+}
+
+TEST_F(Form1Widgets, TheSlidersBoxHasItsTitleTextAndIcon) {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; },
+                                kWaitMilliseconds));
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  Menu(1)->actions().at(1)->trigger();
+  EXPECT_EQ(title.toStdString(), "Spiralen");
+  EXPECT_EQ(text.toStdString(),
+            "Left slider = more colors/branches\n\n\rRight slider = higher resolution");
+  EXPECT_EQ(icon, QMessageBox::Information);
+}
+
+enum class EndBy { EndButton, EndMenuItem, ClosingTheWindow };
+
+const char* Name(EndBy by) {
+  switch (by) {
+    case EndBy::EndButton:
+      return "EndButton";
+    case EndBy::EndMenuItem:
+      return "EndMenuItem";
+    case EndBy::ClosingTheWindow:
+      break;
+  }
+  return "ClosingTheWindow";
+}
+void PrintTo(EndBy by, std::ostream* os) {
+  *os << Name(by);
+}
+
+class Form1WidgetsEnd : public Form1Widgets, public ::testing::WithParamInterface<EndBy> {
+ protected:
+  void EndNow() {
+    switch (GetParam()) {
+      case EndBy::EndButton:
+        QTest::mouseClick(Button(1), Qt::LeftButton);
+        break;
+      case EndBy::EndMenuItem:
+        Menu(0)->actions().at(2)->trigger();
+        break;
+      case EndBy::ClosingTheWindow:
+        main->close();
+        break;
+    }
+  }
+};
+
+TEST_P(Form1WidgetsEnd, EndsTheProgramInTheMiddleOfAPicture) {
+  ChooseFromMenu(0, 0);
+  bool midPicture = false;
+  // Ended from inside the tick's pumping, once the rosette is under way.
+  QTimer ender;
+  QObject::connect(&ender, &QTimer::timeout, [&] {
+    if (form.Phase > 0 && !toolkit->Ended()) {
+      midPicture = true;
+      EndNow();
+    }
+  });
+  ender.start(5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toolkit->Ended(); }, kWaitMilliseconds));
+  EXPECT_TRUE(midPicture);
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_FALSE(form.Timer1.Enabled());
+  // The abandoned rosette never finished: its pause was never set.
+  EXPECT_EQ(form.Timer1.Interval(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Form1WidgetsEnd,
+                         ::testing::Values(EndBy::EndButton, EndBy::EndMenuItem,
+                                           EndBy::ClosingTheWindow),
+                         [](const auto& row) { return std::string(Name(row.param)); });
+
+}  // namespace
+}  // namespace volutrix::platform
