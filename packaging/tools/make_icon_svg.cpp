@@ -53,7 +53,7 @@ class PolylineSurface : public DrawingSurface<ConsoleEdition> {
     for (std::size_t colour = 0; colour < curves_.size(); ++colour) {
       if (curves_[colour].empty())
         continue;
-      std::fprintf(out, "<polyline stroke=\"%s\" points=\"", kPalette[colour]);
+      std::fprintf(out, R"(<polyline stroke="%s" points=")", kPalette[colour]);
       for (const auto& point : curves_[colour]) {
         // The console's y points up, the SVG's down.
         std::fprintf(out, "%.1f,%.1f ", kIconSize / 2 + scale * point.x,

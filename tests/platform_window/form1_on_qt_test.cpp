@@ -71,7 +71,7 @@ class Form1Widgets : public ::testing::Test {
       for (int x = 0; x < shot.width(); x += 2)
         drawn += shot.pixelColor(x, y) != Qt::black;
     }
-    return drawn / (height / 2.0 * shot.width() / 2.0);
+    return static_cast<double>(drawn) / (height / 2.0 * shot.width() / 2.0);
   }
   bool Drawn() { return DrawnShare() > 0.01; }
 

@@ -62,16 +62,18 @@ class QtBottomBar : public window::BottomBar {
   QtBottomBar(CanvasWidget& canvas, const Twips& twips)
       : panel_(std::make_unique<QWidget>(&canvas)), canvas_(canvas), twips_(twips) {
     panel_->setAutoFillBackground(true);
-    SetHeight(kStartHeight);
+    Dock(kStartHeight);
   }
   double Height() const override { return height_; }
-  void SetHeight(double height) override {
-    height_ = height;
-    canvas_.DockAtBottom(panel_.get(), twips_.NearestPixelsY(height));
-  }
+  void SetHeight(double height) override { Dock(height); }
   QWidget& Panel() { return *panel_; }
 
  private:
+  void Dock(double height) {
+    height_ = height;
+    canvas_.DockAtBottom(panel_.get(), twips_.NearestPixelsY(height));
+  }
+
   static constexpr double kStartHeight = 375;
   std::unique_ptr<QWidget> panel_;
   CanvasWidget& canvas_;
