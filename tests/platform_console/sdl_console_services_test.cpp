@@ -184,6 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseKeyCase{"ModifierEndsItLeavingNoText", 3, SDLK_LSHIFT, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The title screen's half-second waits run their time whatever is pressed, and keep the keys.
+TEST_F(SdlConsoleServicesTest, WaitSecondsRunsItsTimeThroughAKeyPress) {
+  const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(50), SDLK_RETURN);
+  const auto start = Clock::now();
+  services_->WaitSeconds(0.3);
+  const double waited = SecondsSince(start);
+  SDL_RemoveTimer(timer);
+  EXPECT_GE(waited, 0.299);
+  EXPECT_EQ(services_->PollKey(), "\r");
+}
+
 TEST_F(SdlConsoleServicesTest, ShowsThePictureInTheStandardPalette) {
   const Uint32 standard[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,

@@ -36,6 +36,7 @@ constexpr int kSampleRate = 44100;
 constexpr Uint16 kSoundBufferSamples = 512;
 
 constexpr double kMillisecondsPerSecond = 1000;
+constexpr double kLongestWaitSeconds = 86400;
 
 bool IsHeadless(const char* driver) {
   return driver != nullptr &&
@@ -163,6 +164,16 @@ void SdlConsoleServices::PauseSeconds(int seconds) {
   const auto deadline =
       seconds == 0 ? Clock::time_point::max() : Clock::now() + std::chrono::seconds(seconds);
   WaitUntil(deadline, true);
+}
+
+void SdlConsoleServices::WaitSeconds(double seconds) {
+  PumpEvents();
+  PresentIfChanged();
+  // Also refuses NaN; a day is more than any caller asks for and keeps the deadline in range.
+  if (!(seconds > 0))
+    return;
+  const auto length = std::chrono::duration<double>(std::min(seconds, kLongestWaitSeconds));
+  WaitUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(length), false);
 }
 
 void SdlConsoleServices::PlayTune(std::string_view tune) {

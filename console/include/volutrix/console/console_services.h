@@ -64,6 +64,10 @@ class ConsoleServices {
   // the screen while it waits.
   virtual void PauseSeconds(int seconds) = 0;
 
+  // Waits `seconds` seconds without ending at a key press, and without keeping a core busy. Keys
+  // pressed meanwhile join the queue; what has been drawn is on the screen while it waits.
+  virtual void WaitSeconds(double seconds) = 0;
+
   // Plays a tune in the music macro language and returns when it has sounded: L n (length 1..64),
   // O n (octave 0..6), notes A to G in either case, "+" or "#" sharp, "-" flat; other characters
   // are skipped. Starts at tempo 120, length 4, octave 4; octave and length carry over to later
