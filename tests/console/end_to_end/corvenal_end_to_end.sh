@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real corvenal as a user meets it, in a private X server (scripts/with-xvfb):
 #   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE [LANGUAGE]
-# CHECK is one of: picture-then-space, close-button, sigterm, no-display, title-screen (of the
+# CHECK is one of: picture-then-space, close-button, sigterm, resize-and-flood, no-display,
+# title-screen (of the
 # LANGUAGE English or Dutch, in a 640x480 screen so that the picture is shown 1:1).
 set -uo pipefail
 check=$1 program=$2 request_close=$3 language=${4:-English}
@@ -141,6 +142,25 @@ case $check in
     wait_for_title_to_go 10
     xdotool key space
     expect_end 1 0
+    ;;
+  resize-and-flood)
+    # Squeezed to a few pixels, stretched far past the screen, then a flood of keys: the program
+    # keeps drawing and still ends at SPACE.
+    start_program
+    wait_for_picture 2
+    xdotool key x
+    wait_for_title_to_go 10
+    window=$(xdotool search --name '^corvenal$' | head -1)
+    [ -n "$window" ] || fail "no corvenal window"
+    xdotool windowsize "$window" 3 2
+    xdotool windowsize "$window" 5000 4000
+    xdotool windowsize "$window" 640 480
+    xdotool type --delay 1 "$(printf 'abcdefghijklmnopqrstuvwxyz%.0s' {1..12})"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended during the flood"
+    started=$(now)
+    wait_for_picture 2
+    xdotool key space
+    expect_end 2 0
     ;;
   no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/stdout" 2>"$work/stderr"
