@@ -262,11 +262,13 @@ TEST_F(SdlConsoleServicesTest, CloseRequestEndsTheProgramWithStatusZero) {
 }
 
 TEST_F(SdlConsoleServicesTest, EndProgramEndsWithStatusZero) {
+  int status = -1;
   try {
     services_->EndProgram();
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
+    status = end.status;
   }
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(SdlConsoleServicesTest, RandomDrawsRepeatForASeedAndStayBelowOne) {

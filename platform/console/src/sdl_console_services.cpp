@@ -87,8 +87,13 @@ std::string SdlConsoleServices::OpenDisplay() {
     return std::string("no display is available (only SDL's headless \"") +
            SDL_GetCurrentVideoDriver() + "\" video driver)";
   }
-  window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN));
+  // Made as large as the desktop from the start: without a window manager to carry out the full
+  // screen request, the window then covers the screen all the same.
+  SDL_Rect desktop = {0, 0, kScreenWidth, kScreenHeight};
+  SDL_GetDisplayBounds(0, &desktop);
+  window_.reset(SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, std::max(desktop.w, 1),
+                                 std::max(desktop.h, 1),
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   if (!window_)
     return SdlFailure();
   // SDL's own software renderer straight into the window: a 640x480 picture scaled by whole factors

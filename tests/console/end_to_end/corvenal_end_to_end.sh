@@ -2,7 +2,7 @@
 # The real corvenal as a user meets it, in a private X server (scripts/with-xvfb):
 #   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE [LANGUAGE]
 # CHECK is one of: picture-then-space, close-button, sigterm, resize-and-flood, no-display,
-# title-screen (of the
+# scaled-title (in a 1280x1024 screen), title-screen (of the
 # LANGUAGE English or Dutch, in a 640x480 screen so that the picture is shown 1:1).
 set -uo pipefail
 check=$1 program=$2 request_close=$3 language=${4:-English}
@@ -42,9 +42,13 @@ wait_for_picture() {
   fail "the screen stayed black for $1 s after the start"
 }
 
+# Where the 640x480 picture lies on the screen: its whole scale factor and its top-left corner.
+scale=1 left=0 top=0
+
 # Colours (hex RRGGBB) in one 8x16 text cell of the last screenshot: ROW COLUMN, counted from 1.
 cell_colours() {
-  convert "$work/screen.png" -crop "8x16+$((($2 - 1) * 8))+$((($1 - 1) * 16))" +repage \
+  local x=$((left + ($2 - 1) * 8 * scale)) y=$((top + ($1 - 1) * 16 * scale))
+  convert "$work/screen.png" -crop "$((8 * scale))x$((16 * scale))+$x+$y" +repage \
     -depth 8 -format %c histogram:info: | grep -o '#[0-9A-F]\{6\}' | tr -d '#' | sort -u | tr '\n' ' '
 }
 
@@ -161,6 +165,21 @@ case $check in
     wait_for_picture 2
     xdotool key space
     expect_end 2 0
+    ;;
+  scaled-title)
+    # On a 1280x1024 screen the picture is shown twice as large, centred between black borders.
+    scale=2 left=0 top=32
+    start_program
+    wait_for_prompt 10
+    expect_cell 24 26 "000000 "
+    expect_cell 24 27 "000000 FFFF55 "
+    expect_cell 6 21 "000000 55FFFF "
+    [ "$(convert "$work/screen.png" -crop 1280x32+0+0 -format '%[fx:maxima]' info:)" = 0 ] ||
+      fail "the border above the picture is not black"
+    xdotool key space  # ends the title screen, not the program
+    wait_for_title_to_go 10
+    xdotool key space
+    expect_end 1 0
     ;;
   no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/stdout" 2>"$work/stderr"
