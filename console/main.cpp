@@ -4,7 +4,11 @@
 #include <variant>
 
 #include "volutrix/console/console_program.h"
+#include "volutrix/console/console_texts.h"
 #include "volutrix/platform_console/sdl_console_services.h"
+
+// The build names the language of this program, one of ConsoleLanguage's values.
+constexpr auto kConsoleLanguage = volutrix::ConsoleLanguage::VOLUTRIX_CONSOLE_LANGUAGE;
 
 int main() {
   auto opened = volutrix::SdlConsoleServices::Open();
@@ -14,7 +18,7 @@ int main() {
   }
   auto& services = *std::get<std::unique_ptr<volutrix::SdlConsoleServices>>(opened);
   try {
-    volutrix::RunConsoleProgram(services);
+    volutrix::RunConsoleProgram(services, volutrix::TextsOf<kConsoleLanguage>());
   } catch (const volutrix::ProgramEnd& end) {
     return end.status;
   }

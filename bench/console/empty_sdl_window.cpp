@@ -1,5 +1,5 @@
 // The baseline of corvenal's memory: an empty SDL2 window set up as corvenal sets up its own (full
-// screen at the desktop's resolution, SDL's software renderer, a sound device), waiting for a key.
+// screen at the desktop's resolution, SDL's software renderer, a sound device), waiting for SPACE.
 #include <SDL.h>
 
 #include <memory>
@@ -23,9 +23,11 @@ int main(int, char**) {
     return 1;
   const SdlQuit quit;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Rect desktop = {0, 0, 640, 480};
+  SDL_GetDisplayBounds(0, &desktop);
   const std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                       SDL_WINDOW_FULLSCREEN_DESKTOP));
+      SDL_CreateWindow("empty", desktop.x, desktop.y, desktop.w, desktop.h,
+                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP));
   if (!window)
     return 1;
   const std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
@@ -41,7 +43,7 @@ int main(int, char**) {
   SDL_RenderClear(renderer.get());
   SDL_RenderPresent(renderer.get());
   for (SDL_Event event; SDL_WaitEvent(&event) != 0;) {
-    if (event.type == SDL_KEYDOWN || event.type == SDL_QUIT)
+    if ((event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_SPACE) || event.type == SDL_QUIT)
       break;
   }
   if (audio != 0)

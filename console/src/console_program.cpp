@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "volutrix/console/console_surface.h"
+#include "volutrix/console/title_screen.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/plan_settings.h"
@@ -20,15 +20,15 @@ constexpr int kPicturePauseSeconds = 1;
 // PauseSeconds(0) waits for a key press only.
 constexpr int kUntilKeyPress = 0;
 
-constexpr std::string_view kCompletionTune = "o4l42a";
-constexpr std::string_view kEndKeyText = " ";
-constexpr std::string_view kEmptyText = "";
 const std::string kEnterKeyText(1, '\r');
 
 class PictureLoop {
  public:
-  PictureLoop(ConsoleServices& services, float pi)
-      : services_(services), settings_(ConsolePlanSettings(pi)), surface_(services) {}
+  PictureLoop(ConsoleServices& services, const ConsoleTexts& texts, float pi)
+      : services_(services),
+        texts_(texts),
+        settings_(ConsolePlanSettings(pi)),
+        surface_(services) {}
 
   [[noreturn]] void Run() {
     for (;;)
@@ -49,16 +49,16 @@ class PictureLoop {
           services_.PauseSeconds(kPicturePauseSeconds);
           return;
         }
-        services_.PlayTune(kCompletionTune);
+        services_.PlayTune(texts_.CompletionTune);
         services_.PauseSeconds(kUntilKeyPress);
       }
       // The poll sits between the halves, so a key takes effect before the step's fan is drawn.
       const std::string key = services_.PollKey();
-      if (key == kEndKeyText)
+      if (key == texts_.EndKeyText)
         services_.EndProgram();
       if (key == kEnterKeyText) {
         waitAfterPicture_ = !waitAfterPicture_;
-      } else if (key != kEmptyText) {
+      } else if (key != texts_.EmptyText) {
         return;
       }
       // After a wait that ENTER or a key without a character ended, the converged step is drawn
@@ -68,6 +68,7 @@ class PictureLoop {
   }
 
   ConsoleServices& services_;
+  const ConsoleTexts& texts_;
   const PlanSettings<ConsoleEdition> settings_;
   ConsoleSurface surface_;
   bool waitAfterPicture_ = false;
@@ -75,13 +76,14 @@ class PictureLoop {
 
 }  // namespace
 
-void RunConsoleProgram(ConsoleServices& services) {
+void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts) {
   services.SeedRandom(services.ClockSeconds());
   const float pi = 4.0f * std::atan(1.0f);
   services.SetGraphicsMode();
+  ShowTitleScreen(services, texts, pi);
   services.ClearScreen();
   services.SetLogicalWindow();
-  PictureLoop(services, pi).Run();
+  PictureLoop(services, texts, pi).Run();
 }
 
 }  // namespace volutrix

@@ -29,6 +29,9 @@ constexpr std::uint32_t kSeed = 20261223;
 const std::string kEnter = "\r";
 const std::string kModifierAlone = "";
 const float kPi = 4.0f * std::atan(1.0f);
+// The fake's jingle takes 0.05 s, and the title screen's first look for a key, half a second
+// later, takes one poll.
+constexpr double kTitleEnds = 0.55 + FakeConsoleServices::kPollSeconds;
 
 // The same pictures the program draws from the same random draws, drawn by the geometry alone.
 class ReferencePictures {
@@ -76,23 +79,26 @@ std::string Lines(std::size_t count) {
 
 class ConsoleProgramTest : public ::testing::Test {
  protected:
-  ConsoleProgramTest() : random_(kSeed), services_([this] { return random_(); }) {}
+  // Every run begins with a key that ends the title screen at its first look for one, half a
+  // second after its jingle: the first picture then starts at kTitleEnds.
+  ConsoleProgramTest() : random_(kSeed), services_([this] { return random_(); }) {
+    services_.PressAt(0, "t");
+  }
 
   // Runs the program to its end and gives its exit status.
   int Run() {
     try {
-      RunConsoleProgram(services_);
+      RunConsoleProgram(services_, TextsOf<ConsoleLanguage::English>());
     } catch (const ProgramEnd& end) {
       return end.status;
     }
   }
 
-  // What the program asked for after the start-up (which every run shares).
+  // What the program asked for after the start-up, which ends in setting the logical window.
   std::vector<std::string> PictureCalls() const {
     auto calls = services_.Calls();
-    const std::vector<std::string> startUp = {"ClockSeconds", "SetGraphicsMode", "ClearScreen",
-                                              "SetLogicalWindow"};
-    calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(startUp.size() + 1));
+    const auto window = std::find(calls.begin(), calls.end(), "SetLogicalWindow");
+    calls.erase(calls.begin(), window == calls.end() ? window : window + 1);
     return calls;
   }
 
@@ -101,13 +107,20 @@ class ConsoleProgramTest : public ::testing::Test {
   ReferencePictures reference_;
 };
 
-TEST_F(ConsoleProgramTest, StartsUpInOrderAndASpaceTypedBeforeTheFirstStepEndsIt) {
+// Of two keys typed during the title screen, the first ends it and the second reaches the first
+// step of the first picture: a SPACE there ends the program before anything is drawn.
+TEST_F(ConsoleProgramTest, StartsUpInOrderAndASpaceTypedDuringTheTitleEndsIt) {
   services_.SetClock(1234.5);
   services_.PressAt(0, " ");
   EXPECT_EQ(Run(), 0);
-  EXPECT_THAT(services_.Calls(),
+  const auto calls = services_.Calls();
+  ASSERT_GT(calls.size(), 7u);
+  EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 4),
               ElementsAreArray({"ClockSeconds", "SeedRandom 1234.500000", "SetGraphicsMode",
-                                "ClearScreen", "SetLogicalWindow", "ClearScreen", "EndProgram"}));
+                                "SetColour 11"}));  // the title screen follows the mode
+  EXPECT_THAT(std::vector<std::string>(calls.end() - 4, calls.end()),
+              ElementsAreArray({"ClearScreen", "SetLogicalWindow", "ClearScreen", "EndProgram"}));
+  EXPECT_EQ(services_.pendingKeys(), 0u);
 }
 
 struct UninterruptedCase {
@@ -135,8 +148,10 @@ TEST_P(KeysThatLeaveAPictureAlone, PictureIsDrawnToItsEndThenPausesOneSecond) {
 INSTANTIATE_TEST_SUITE_P(
     ConsoleProgram, KeysThatLeaveAPictureAlone,
     ::testing::Values(UninterruptedCase{"NoKey", {}},
-                      UninterruptedCase{"TwoEnters", {{0.0025, kEnter}, {0.0045, kEnter}}},
-                      UninterruptedCase{"ModifierAlone", {{0.0025, kModifierAlone}}}),
+                      UninterruptedCase{
+                          "TwoEnters",
+                          {{kTitleEnds + 0.0025, kEnter}, {kTitleEnds + 0.0045, kEnter}}},
+                      UninterruptedCase{"ModifierAlone", {{kTitleEnds + 0.0025, kModifierAlone}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct PauseCase {
@@ -192,7 +207,7 @@ class KeyEndingTheWaitAfterACompletePicture : public ConsoleProgramTest,
 // An ENTER before the first step switches waiting on without interrupting the picture; at its end
 // the tone sounds once and the program waits for a key, which the same step's poll then reads.
 TEST_P(KeyEndingTheWaitAfterACompletePicture, DecidesWhatFollows) {
-  services_.PressAt(0, kEnter);
+  services_.PressAt(kTitleEnds, kEnter);
   services_.PressDuringPause(1, GetParam().key);
   services_.PressDuringPause(2, " ");
   EXPECT_EQ(Run(), 0);
@@ -226,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ConsoleProgramTest, KeyTypedWhileTheToneSoundsIsReadOnlyAfterTheNextPress) {
-  services_.PressAt(0, kEnter);
-  services_.PressDuringTune(1, "x");
+  services_.PressAt(kTitleEnds, kEnter);
+  services_.PressDuringTune(2, "x");  // the first tune is the title's jingle
   services_.PressDuringPause(1, "y");
   services_.PressDuringPause(2, " ");
   EXPECT_EQ(Run(), 0);
@@ -244,8 +259,8 @@ TEST_F(ConsoleProgramTest, KeyTypedWhileTheToneSoundsIsReadOnlyAfterTheNextPress
 TEST_F(ConsoleProgramTest, HeldKeyAbandonsPicturesOneAfterAnother) {
   // A poll takes a millisecond, so these arrive at the 11th, 21st, 31st and 40th polls.
   for (const double at : {0.0105, 0.0205, 0.0305})
-    services_.PressAt(at, "x");
-  services_.PressAt(0.0395, " ");
+    services_.PressAt(kTitleEnds + at, "x");
+  services_.PressAt(kTitleEnds + 0.0395, " ");
   EXPECT_EQ(Run(), 0);
   std::vector<std::string> expected;
   for (const std::size_t steps : {10, 9, 9, 8}) {

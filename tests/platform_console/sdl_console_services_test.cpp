@@ -89,34 +89,38 @@ std::string Extended(int scanCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     SdlConsoleServices, SdlKeyTranslation,
-    ::testing::Values(KeyCase{"Space", SDLK_SPACE, KMOD_NONE, " ", " "},
-                      KeyCase{"Letter", SDLK_a, KMOD_NONE, "a", "a"},
-                      KeyCase{"ShiftedLetterAsTheLayoutMakesIt", SDLK_a, KMOD_LSHIFT, "A", "A"},
-                      KeyCase{"LayoutCharacter", SDLK_SEMICOLON, KMOD_NONE, "\xc3\xa9", "\xc3\xa9"},
-                      KeyCase{"Enter", SDLK_RETURN, KMOD_NONE, nullptr, "\r"},
-                      KeyCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NONE, nullptr, "\r"},
-                      KeyCase{"Escape", SDLK_ESCAPE, KMOD_NONE, nullptr, "\x1b"},
-                      KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, nullptr, "\b"},
-                      KeyCase{"Tab", SDLK_TAB, KMOD_NONE, nullptr, "\t"},
-                      KeyCase{"CtrlA", SDLK_a, KMOD_LCTRL, nullptr, "\x01"},
-                      KeyCase{"CtrlZ", SDLK_z, KMOD_RCTRL, nullptr, "\x1a"},
-                      KeyCase{"Up", SDLK_UP, KMOD_NONE, nullptr, Extended(72)},
-                      KeyCase{"Left", SDLK_LEFT, KMOD_NONE, nullptr, Extended(75)},
-                      KeyCase{"Right", SDLK_RIGHT, KMOD_NONE, nullptr, Extended(77)},
-                      KeyCase{"Down", SDLK_DOWN, KMOD_NONE, nullptr, Extended(80)},
-                      KeyCase{"F1", SDLK_F1, KMOD_NONE, nullptr, Extended(59)},
-                      KeyCase{"F10", SDLK_F10, KMOD_NONE, nullptr, Extended(68)},
-                      KeyCase{"F11", SDLK_F11, KMOD_NONE, nullptr, Extended(133)},
-                      KeyCase{"F12", SDLK_F12, KMOD_NONE, nullptr, Extended(134)},
-                      KeyCase{"Home", SDLK_HOME, KMOD_NONE, nullptr, Extended(71)},
-                      KeyCase{"End", SDLK_END, KMOD_NONE, nullptr, Extended(79)},
-                      KeyCase{"PageUp", SDLK_PAGEUP, KMOD_NONE, nullptr, Extended(73)},
-                      KeyCase{"PageDown", SDLK_PAGEDOWN, KMOD_NONE, nullptr, Extended(81)},
-                      KeyCase{"Insert", SDLK_INSERT, KMOD_NONE, nullptr, Extended(82)},
-                      KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, nullptr, Extended(83)},
-                      KeyCase{"ShiftAlone", SDLK_LSHIFT, KMOD_LSHIFT, nullptr, ""},
-                      KeyCase{"AltAlone", SDLK_RALT, KMOD_RALT, nullptr, ""},
-                      KeyCase{"CtrlAlone", SDLK_LCTRL, KMOD_LCTRL, nullptr, ""}),
+    ::testing::Values(
+        KeyCase{"Space", SDLK_SPACE, KMOD_NONE, " ", " "},
+        KeyCase{"Letter", SDLK_a, KMOD_NONE, "a", "a"},
+        KeyCase{"ShiftedLetterAsTheLayoutMakesIt", SDLK_a, KMOD_LSHIFT, "A", "A"},
+        KeyCase{"LayoutCharacter", SDLK_SEMICOLON, KMOD_NONE, "\xc3\xa9", "\xc3\xa9"},
+        KeyCase{"Enter", SDLK_RETURN, KMOD_NONE, nullptr, "\r"},
+        KeyCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NONE, nullptr, "\r"},
+        KeyCase{"Escape", SDLK_ESCAPE, KMOD_NONE, nullptr, "\x1b"},
+        KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, nullptr, "\b"},
+        KeyCase{"Tab", SDLK_TAB, KMOD_NONE, nullptr, "\t"},
+        KeyCase{"CtrlA", SDLK_a, KMOD_LCTRL, nullptr, "\x01"},
+        KeyCase{"CtrlZ", SDLK_z, KMOD_RCTRL, nullptr, "\x1a"},
+        KeyCase{"Up", SDLK_UP, KMOD_NONE, nullptr, Extended(72)},
+        KeyCase{"Left", SDLK_LEFT, KMOD_NONE, nullptr, Extended(75)},
+        KeyCase{"Right", SDLK_RIGHT, KMOD_NONE, nullptr, Extended(77)},
+        KeyCase{"Down", SDLK_DOWN, KMOD_NONE, nullptr, Extended(80)},
+        KeyCase{"F1", SDLK_F1, KMOD_NONE, nullptr, Extended(59)},
+        KeyCase{"F10", SDLK_F10, KMOD_NONE, nullptr, Extended(68)},
+        KeyCase{"F11", SDLK_F11, KMOD_NONE, nullptr, Extended(133)},
+        KeyCase{"F12", SDLK_F12, KMOD_NONE, nullptr, Extended(134)},
+        KeyCase{"Home", SDLK_HOME, KMOD_NONE, nullptr, Extended(71)},
+        KeyCase{"End", SDLK_END, KMOD_NONE, nullptr, Extended(79)},
+        KeyCase{"PageUp", SDLK_PAGEUP, KMOD_NONE, nullptr, Extended(73)},
+        KeyCase{"PageDown", SDLK_PAGEDOWN, KMOD_NONE, nullptr, Extended(81)},
+        KeyCase{"Insert", SDLK_INSERT, KMOD_NONE, nullptr, Extended(82)},
+        KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, nullptr, Extended(83)},
+        KeyCase{"KeypadUpWithoutNumLock", SDLK_KP_8, KMOD_NONE, nullptr, Extended(72)},
+        KeyCase{"KeypadDeleteWithoutNumLock", SDLK_KP_PERIOD, KMOD_NONE, nullptr, Extended(83)},
+        KeyCase{"KeypadDigitWithNumLock", SDLK_KP_8, KMOD_NUM, "8", "8"},
+        KeyCase{"ShiftAlone", SDLK_LSHIFT, KMOD_LSHIFT, nullptr, ""},
+        KeyCase{"AltAlone", SDLK_RALT, KMOD_RALT, nullptr, ""},
+        KeyCase{"CtrlAlone", SDLK_LCTRL, KMOD_LCTRL, nullptr, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SdlConsoleServicesTest, KeysComeOutOldestFirstRepeatsIncluded) {
@@ -184,6 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseKeyCase{"ModifierEndsItLeavingNoText", 3, SDLK_LSHIFT, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The title screen's half-second waits run their time whatever is pressed, and keep the keys.
+TEST_F(SdlConsoleServicesTest, WaitSecondsRunsItsTimeThroughAKeyPress) {
+  const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(50), SDLK_RETURN);
+  const auto start = Clock::now();
+  services_->WaitSeconds(0.3);
+  const double waited = SecondsSince(start);
+  SDL_RemoveTimer(timer);
+  EXPECT_GE(waited, 0.299);
+  EXPECT_EQ(services_->PollKey(), "\r");
+}
+
 TEST_F(SdlConsoleServicesTest, ShowsThePictureInTheStandardPalette) {
   const Uint32 standard[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
@@ -247,11 +262,13 @@ TEST_F(SdlConsoleServicesTest, CloseRequestEndsTheProgramWithStatusZero) {
 }
 
 TEST_F(SdlConsoleServicesTest, EndProgramEndsWithStatusZero) {
+  int status = -1;
   try {
     services_->EndProgram();
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
+    status = end.status;
   }
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(SdlConsoleServicesTest, RandomDrawsRepeatForASeedAndStayBelowOne) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,20 @@ class FakeConsoleServices : public ConsoleServices {
   // Sets the clock (seconds since midnight) without letting time pass.
   void SetClock(double seconds) { clockStart_ = seconds - elapsed_; }
 
+  // A text as it landed on the screen: where the cursor stood and in which colour.
+  struct Printed {
+    int row = 0;
+    int column = 0;
+    int colour = 0;
+    std::string text;
+    friend bool operator==(const Printed&, const Printed&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Printed& printed) {
+      return out << printed.row << "," << printed.column << " in " << printed.colour << ": \""
+                 << printed.text << "\"";
+    }
+  };
+  const std::vector<Printed>& printed() const { return printed_; }
+
   const std::vector<Call>& log() const { return log_; }
   // The log's names, each run of DrawLine calls told as one entry "DrawLine xN".
   std::vector<std::string> Calls() const {
@@ -76,12 +91,25 @@ class FakeConsoleServices : public ConsoleServices {
 
   // ConsoleServices
   void SetGraphicsMode() override { Log("SetGraphicsMode"); }
-  void SetColour(PaletteColour colour) override { Log("SetColour " + std::to_string(colour)); }
+  void SetColour(PaletteColour colour) override {
+    Log("SetColour " + std::to_string(colour));
+    colour_ = colour;
+  }
   void MoveCursor(int row, int column) override {
     Log("MoveCursor " + std::to_string(row) + "," + std::to_string(column));
+    row_ = row;
+    column_ = column;
   }
-  void PrintLine(std::string_view text) override { Log("PrintLine " + std::string(text)); }
-  void ClearScreen() override { Log("ClearScreen"); }
+  void PrintLine(std::string_view text) override {
+    Log("PrintLine " + std::string(text));
+    printed_.push_back({row_, column_, colour_, std::string(text)});
+    ++row_;
+    column_ = 1;
+  }
+  void ClearScreen() override {
+    Log("ClearScreen");
+    row_ = column_ = 1;
+  }
   void SetLogicalWindow() override { Log("SetLogicalWindow"); }
   void PlotPoint(float x, float y, PaletteColour colour) override {
     log_.push_back({"PlotPoint", x, y, 0, 0, colour});
@@ -119,6 +147,10 @@ class FakeConsoleServices : public ConsoleServices {
     } else {
       Advance(seconds);
     }
+  }
+  void WaitSeconds(double seconds) override {
+    Log("WaitSeconds");
+    Advance(seconds);
   }
   void PlayTune(std::string_view tune) override {
     Log("PlayTune " + std::string(tune));
@@ -167,6 +199,8 @@ class FakeConsoleServices : public ConsoleServices {
 
   std::function<float()> random_;
   std::vector<Call> log_;
+  std::vector<Printed> printed_;
+  int row_ = 1, column_ = 1, colour_ = 15;
   std::vector<Press> timed_;
   std::map<int, std::vector<Press>> duringPause_;
   std::map<int, std::vector<Press>> duringTune_;

@@ -22,12 +22,33 @@ constexpr std::array<std::pair<SDL_Keycode, char>, 22> kScanCodes = {{
     {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
 }};
 
+// With Num Lock off the keypad's digits are its cursor and editing keys, as on a PC; with it on
+// they make their digits as text.
+constexpr std::array<std::pair<SDL_Keycode, char>, 10> kKeypadScanCodes = {{
+    {SDLK_KP_8, 72},
+    {SDLK_KP_4, 75},
+    {SDLK_KP_6, 77},
+    {SDLK_KP_2, 80},
+    {SDLK_KP_7, 71},
+    {SDLK_KP_1, 79},
+    {SDLK_KP_9, 73},
+    {SDLK_KP_3, 81},
+    {SDLK_KP_0, 82},
+    {SDLK_KP_PERIOD, 83},
+}};
+
 }  // namespace
 
 std::string KeyDownText(const SDL_Keysym& key) {
   for (const auto& [code, scan] : kScanCodes) {
     if (key.sym == code)
       return std::string{'\0', scan};
+  }
+  if ((key.mod & KMOD_NUM) == 0) {
+    for (const auto& [code, scan] : kKeypadScanCodes) {
+      if (key.sym == code)
+        return std::string{'\0', scan};
+    }
   }
   switch (key.sym) {
     case SDLK_RETURN:

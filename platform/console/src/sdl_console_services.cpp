@@ -36,6 +36,13 @@ constexpr int kSampleRate = 44100;
 constexpr Uint16 kSoundBufferSamples = 512;
 
 constexpr double kMillisecondsPerSecond = 1000;
+constexpr double kLongestWaitSeconds = 86400;
+
+// Why SDL failed, never empty: an empty reason would read as success.
+std::string SdlFailure() {
+  const std::string reason = SDL_GetError();
+  return reason.empty() ? "SDL gave no reason" : reason;
+}
 
 bool IsHeadless(const char* driver) {
   return driver != nullptr &&
@@ -75,26 +82,31 @@ std::string SdlConsoleServices::OpenDisplay() {
   }
   sdl_ = std::make_unique<SdlLibrary>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   if (!sdl_->ok())
-    return SDL_GetError();
+    return SdlFailure();
   if (IsHeadless(SDL_GetCurrentVideoDriver()) && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     return std::string("no display is available (only SDL's headless \"") +
            SDL_GetCurrentVideoDriver() + "\" video driver)";
   }
-  window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN));
+  // Made as large as the desktop from the start: without a window manager to carry out the full
+  // screen request, the window then covers the screen all the same.
+  SDL_Rect desktop = {0, 0, kScreenWidth, kScreenHeight};
+  SDL_GetDisplayBounds(0, &desktop);
+  window_.reset(SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, std::max(desktop.w, 1),
+                                 std::max(desktop.h, 1),
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   if (!window_)
-    return SDL_GetError();
+    return SdlFailure();
   // SDL's own software renderer straight into the window: a 640x480 picture scaled by whole factors
   // needs no graphics driver, and leaving the GPU drivers unloaded keeps start-up quick and the
   // exit clean.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_)
-    return SDL_GetError();
+    return SdlFailure();
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
   if (!texture_)
-    return SDL_GetError();
+    return SdlFailure();
 
   SDL_DisplayMode mode{};
   const int rate = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0
@@ -163,6 +175,16 @@ void SdlConsoleServices::PauseSeconds(int seconds) {
   const auto deadline =
       seconds == 0 ? Clock::time_point::max() : Clock::now() + std::chrono::seconds(seconds);
   WaitUntil(deadline, true);
+}
+
+void SdlConsoleServices::WaitSeconds(double seconds) {
+  PumpEvents();
+  PresentIfChanged();
+  // Also refuses NaN; a day is more than any caller asks for and keeps the deadline in range.
+  if (!(seconds > 0))
+    return;
+  const auto length = std::chrono::duration<double>(std::min(seconds, kLongestWaitSeconds));
+  WaitUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(length), false);
 }
 
 void SdlConsoleServices::PlayTune(std::string_view tune) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real corvenal as a user meets it, in a private X server (scripts/with-xvfb):
-#   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE
-# CHECK is one of: picture-then-space, close-button, sigterm, no-display.
+#   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE [LANGUAGE]
+# CHECK is one of: picture-then-space, close-button, sigterm, resize-and-flood, no-display,
+# scaled-title (in a 1280x1024 screen), title-screen (of the
+# LANGUAGE English or Dutch, in a 640x480 screen so that the picture is shown 1:1).
 set -uo pipefail
-check=$1 program=$2 request_close=$3
+check=$1 program=$2 request_close=$3 language=${4:-English}
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -40,6 +42,51 @@ wait_for_picture() {
   fail "the screen stayed black for $1 s after the start"
 }
 
+# Where the 640x480 picture lies on the screen: its whole scale factor and its top-left corner.
+scale=1 left=0 top=0
+
+# Colours (hex RRGGBB) in one 8x16 text cell of the last screenshot: ROW COLUMN, counted from 1.
+cell_colours() {
+  local x=$((left + ($2 - 1) * 8 * scale)) y=$((top + ($1 - 1) * 16 * scale))
+  convert "$work/screen.png" -crop "$((8 * scale))x$((16 * scale))+$x+$y" +repage \
+    -depth 8 -format %c histogram:info: | grep -o '#[0-9A-F]\{6\}' | tr -d '#' | sort -u | tr '\n' ' '
+}
+
+# The colour (hex RRGGBB) of one pixel of the last screenshot: X Y.
+pixel_colour() {
+  convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 -format %c histogram:info: |
+    grep -o '#[0-9A-F]\{6\}' | tr -d '#'
+}
+
+expect_cell() {
+  local colours
+  colours=$(cell_colours "$1" "$2")
+  [ "$colours" = "$3" ] || fail "the cell at row $1, column $2 holds colours $colours, expected $3"
+}
+
+# Waits at most $1 seconds until the title screen's prompt (row 27, column 28) is shown.
+wait_for_prompt() {
+  local deadline=$(($(now) + $1 * 1000))
+  while before "$deadline"; do
+    import -window root "$work/screen.png" 2>/dev/null &&
+      [[ " $(cell_colours 27 28)" == *" 55FFFF "* || " $(cell_colours 27 28)" == *" FF55FF "* ]] &&
+      return 0
+    sleep 0.05
+  done
+  fail "no prompt $1 s after the start"
+}
+
+# Waits at most $1 seconds until the title screen's credits (row 24, yellow) are gone.
+wait_for_title_to_go() {
+  local deadline=$(($(now) + $1 * 1000))
+  while before "$deadline"; do
+    import -window root "$work/screen.png" 2>/dev/null &&
+      [[ " $(cell_colours 24 27)" != *" FFFF55 "* ]] && return 0
+    sleep 0.05
+  done
+  fail "the title screen was still up $1 s later"
+}
+
 # Waits at most $1 seconds for the program to end, then checks its exit status is $2.
 expect_end() {
   local deadline status
@@ -58,19 +105,80 @@ case $check in
   picture-then-space)
     start_program
     wait_for_picture 2
+    # The first key ends the title screen at its next look; then the spirals take over.
+    xdotool key x
+    wait_for_title_to_go 10
     xdotool key space
     expect_end 1 0
     ;;
   close-button)
+    # In the middle of the spirals.
     start_program
     wait_for_picture 2
+    xdotool key x
+    wait_for_title_to_go 10
     "$request_close" corvenal || fail "no corvenal window to close"
     expect_end 1 0
     ;;
   sigterm)
+    # On the title screen, during its jingle or prompt.
     start_program
     wait_for_picture 2
     kill -TERM "$pid"
+    expect_end 1 0
+    ;;
+  title-screen)
+    start_program
+    wait_for_prompt 10
+    # Each text in its cells and colour, nothing in the cells before it; the title's length tells
+    # the languages apart (English ends in column 44, Dutch in 46).
+    expect_cell 6 20 "000000 "
+    expect_cell 6 21 "000000 55FFFF "
+    expect_cell 8 21 "000000 00AAAA "
+    expect_cell 12 6 "000000 AAAAAA "
+    expect_cell 24 26 "000000 "
+    expect_cell 24 27 "000000 FFFF55 "
+    if [ "$language" = Dutch ]; then expect_cell 6 46 "000000 55FFFF "; else expect_cell 6 45 "000000 "; fi
+    # The ring: its last dot (colour 9) over its first on the right, the second (13) just below.
+    [ "$(pixel_colour 352 328)" = 5555FF ] || fail "no light blue dot at the ring's start"
+    [ "$(pixel_colour 352 331)" = FF55FF ] || fail "no light magenta second dot"
+    xdotool key x
+    wait_for_title_to_go 10
+    xdotool key space
+    expect_end 1 0
+    ;;
+  resize-and-flood)
+    # Squeezed to a few pixels, stretched far past the screen, then a flood of keys: the program
+    # keeps drawing and still ends at SPACE.
+    start_program
+    wait_for_picture 2
+    xdotool key x
+    wait_for_title_to_go 10
+    window=$(xdotool search --name '^corvenal$' | head -1)
+    [ -n "$window" ] || fail "no corvenal window"
+    xdotool windowsize "$window" 3 2
+    xdotool windowsize "$window" 5000 4000
+    xdotool windowsize "$window" 640 480
+    xdotool type --delay 1 "$(printf 'abcdefghijklmnopqrstuvwxyz%.0s' {1..12})"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended during the flood"
+    started=$(now)
+    wait_for_picture 2
+    xdotool key space
+    expect_end 2 0
+    ;;
+  scaled-title)
+    # On a 1280x1024 screen the picture is shown twice as large, centred between black borders.
+    scale=2 left=0 top=32
+    start_program
+    wait_for_prompt 10
+    expect_cell 24 26 "000000 "
+    expect_cell 24 27 "000000 FFFF55 "
+    expect_cell 6 21 "000000 55FFFF "
+    [ "$(convert "$work/screen.png" -crop 1280x32+0+0 -format '%[fx:maxima]' info:)" = 0 ] ||
+      fail "the border above the picture is not black"
+    xdotool key space  # ends the title screen, not the program
+    wait_for_title_to_go 10
+    xdotool key space
     expect_end 1 0
     ;;
   no-display)

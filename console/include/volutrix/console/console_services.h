@@ -60,9 +60,13 @@ class ConsoleServices {
 
   // Returns after `seconds` seconds or at the next key press, whichever comes first; with 0, only
   // at the next key press. Any press counts, a modifier's included, but a key already pending when
-  // it is called does not end it. The key that ends it stays pending. What has been drawn is on
-  // the screen while it waits.
+  // it is called does not end it. The key that ends it stays pending; a negative time returns at
+  // once. What has been drawn is on the screen while it waits.
   virtual void PauseSeconds(int seconds) = 0;
+
+  // Waits `seconds` seconds without ending at a key press, and without keeping a core busy. Keys
+  // pressed meanwhile join the queue; what has been drawn is on the screen while it waits.
+  virtual void WaitSeconds(double seconds) = 0;
 
   // Plays a tune in the music macro language and returns when it has sounded: L n (length 1..64),
   // O n (octave 0..6), notes A to G in either case, "+" or "#" sharp, "-" flat; other characters

@@ -38,8 +38,6 @@ class KeyQueue {
     return text;
   }
 
-  std::size_t size() const { return size_; }
-
  private:
   struct Entry {
     std::array<char, kMaxTextSize> bytes{};

@@ -53,6 +53,7 @@ class SdlConsoleServices final : public ConsoleServices {
   std::string PollKey() override;
   double ClockSeconds() override;
   void PauseSeconds(int seconds) override;
+  void WaitSeconds(double seconds) override;
   void PlayTune(std::string_view tune) override;
   void SeedRandom(double seed) override;
   float NextRandom() override;
