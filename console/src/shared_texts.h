@@ -9,6 +9,6 @@ inline constexpr std::string_view kCreditsLine = "(C) 2026 Volutrix authors";
 inline constexpr std::string_view kIntroTune = "l21o3cc+dd+ee-dd-c";
 inline constexpr std::string_view kCompletionTune = "o4l42a";
 inline constexpr std::string_view kEndKeyText = " ";
-inline constexpr std::string_view kEmptyText = "";
+inline constexpr std::string_view kEmptyText{};
 
 }  // namespace volutrix

@@ -27,7 +27,7 @@ using testing::UniformRandom;
 
 constexpr std::uint32_t kSeed = 20261223;
 const std::string kEnter = "\r";
-const std::string kModifierAlone = "";
+const std::string kModifierAlone;
 const float kPi = 4.0f * std::atan(1.0f);
 // The fake's jingle takes 0.05 s, and the title screen's first look for a key, half a second
 // later, takes one poll.

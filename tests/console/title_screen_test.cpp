@@ -85,6 +85,7 @@ TEST_P(TitleScreenTest, SetsColourAndCursorInItsOrderAndPlaysTheJingleBeforeTheP
   auto calls = services_.Calls();
   calls.erase(std::remove(calls.begin(), calls.end(), "PlotPoint"), calls.end());
   std::vector<std::string> order;
+  order.reserve(calls.size());
   for (const auto& call : calls)
     order.push_back(call.substr(0, call.find(' ')));
   const std::vector<std::string> expected = {

@@ -23,7 +23,7 @@ std::unique_ptr<SdlConsoleServices> OpenServices() {
   auto opened = SdlConsoleServices::Open();
   if (auto* reason = std::get_if<std::string>(&opened))
     ADD_FAILURE() << *reason;
-  return std::move(std::get<std::unique_ptr<SdlConsoleServices>>(opened));
+  return std::get<std::unique_ptr<SdlConsoleServices>>(std::move(opened));
 }
 
 // SDL's disk driver writes what the device plays to a file: the tone is measured from it.
@@ -56,7 +56,7 @@ TEST(SdlConsoleSound, CompletionToneSoundsAt1760HzForSevenEighthsOfItsNote) {
   ASSERT_GT(rising.size(), 10u) << "no tone in " << samples.size() << " samples";
   const double sounding = double(last - first + 1) / 44100;
   EXPECT_NEAR(sounding, 240.0 / (120 * 42) * 7 / 8, 0.001);
-  const double periods = double(rising.size() - 1);
+  const auto periods = static_cast<double>(rising.size() - 1);
   const double frequency = periods * 44100 / double(rising.back() - rising.front());
   EXPECT_NEAR(frequency, 1760, 10);
 }

@@ -19,6 +19,7 @@ constexpr int kGlyphCount = 256;
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
 constexpr std::uint8_t kPsf1Magic0 = 0x36, kPsf1Magic1 = 0x04;
+constexpr std::size_t kPsf1HeaderSize = 4;  // the magic, the mode and the glyph height
 constexpr std::uint8_t kPsf1Mode512 = 0x01, kPsf1ModeHasTable = 0x02, kPsf1ModeSeq = 0x04;
 constexpr std::uint16_t kPsf1Separator = 0xFFFF, kPsf1StartSequence = 0xFFFE;
 
@@ -43,23 +44,27 @@ void ReadGlyphs(const std::vector<std::uint8_t>& data, std::size_t offset, std::
 }
 
 Font ReadPsf1(const std::vector<std::uint8_t>& data) {
+  if (data.size() < kPsf1HeaderSize)
+    Fail("no font on standard input");
+  if (data[0] != kPsf1Magic0 || data[1] != kPsf1Magic1)
+    Fail("not a PSF1 console font");
   const std::uint8_t mode = data[2];
   const std::size_t height = data[3];
   if (height != kGlyphHeight)
     Fail("the font is not 16 pixels high");
   const std::size_t count = (mode & kPsf1Mode512) ? 512 : 256;
   Font font;
-  ReadGlyphs(data, 4, count, height, font);
+  ReadGlyphs(data, kPsf1HeaderSize, count, height, font);
   if ((mode & (kPsf1ModeHasTable | kPsf1ModeSeq)) == 0) {
     for (std::size_t glyph = 0; glyph < count; ++glyph)
       font.glyphOfCode.emplace(glyph, glyph);
     return font;
   }
-  std::size_t at = 4 + count * height;
+  std::size_t at = kPsf1HeaderSize + count * height;
   for (std::size_t glyph = 0; glyph < count && at + 1 < data.size(); ++glyph) {
     bool inSequence = false;
     for (; at + 1 < data.size(); at += 2) {
-      const std::uint16_t code = std::uint16_t(data[at] | data[at + 1] << 8);
+      const auto code = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
       if (code == kPsf1Separator)
         break;
       if (code == kPsf1StartSequence)
@@ -80,10 +85,6 @@ int main(int argc, char** argv) {
     Fail("usage: make_glyph_table OUTPUT.cpp < font.psf");
   std::cin >> std::noskipws;
   const std::vector<std::uint8_t> data{std::istream_iterator<char>(std::cin), {}};
-  if (data.size() < 4)
-    Fail("no font on standard input");
-  if (data[0] != kPsf1Magic0 || data[1] != kPsf1Magic1)
-    Fail("not a PSF1 console font");
   const Font font = ReadPsf1(data);
 
   const auto replacement = font.glyphOfCode.find(kReplacementCharacter);

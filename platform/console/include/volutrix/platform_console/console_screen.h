@@ -18,7 +18,7 @@ inline constexpr int kTextColumns = 80;
 // copies it to the screen.
 class ConsoleScreen {
  public:
-  using Pixels = std::array<PaletteColour, kScreenWidth * kScreenHeight>;
+  using Pixels = std::array<PaletteColour, std::size_t{kScreenWidth} * kScreenHeight>;
 
   ConsoleScreen();
 
