@@ -20,10 +20,12 @@ done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "the package does not unpack"
-for file in usr/bin/corvenal usr/bin/brisan \
+for file in usr/bin/corvenal usr/bin/corvenal-nl usr/bin/brisan \
             usr/share/applications/org.volutrix.corvenal.desktop \
+            usr/share/applications/org.volutrix.corvenal_nl.desktop \
             usr/share/applications/org.volutrix.brisan.desktop \
             usr/share/metainfo/org.volutrix.corvenal.metainfo.xml \
+            usr/share/metainfo/org.volutrix.corvenal_nl.metainfo.xml \
             usr/share/metainfo/org.volutrix.brisan.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/volutrix.svg \
             usr/share/icons/hicolor/48x48/apps/volutrix.png; do
@@ -42,6 +44,7 @@ runs() {
   wait "$pid" 2>/dev/null
   return 0
 }
-runs corvenal SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+runs corvenal SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+runs corvenal-nl SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 runs brisan QT_QPA_PLATFORM=offscreen
-echo "ok: $(basename "$deb") holds both programs, and both run"
+echo "ok: $(basename "$deb") holds the programs, and each runs"
