@@ -39,6 +39,7 @@ const std::vector<FractalSpiralPlan<ConsoleEdition>>& Plans() {
       state = state * 1664525u + 1013904223u;
       return static_cast<float>(state >> 8) * 0x1p-24f;
     };
+    made.reserve(kPictures);
     for (int i = 0; i < kPictures; ++i) {
       made.push_back(PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random));
     }
@@ -128,8 +129,8 @@ void LinePainting(benchmark::State& state) {
   std::int64_t segments = 0;
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      const float angle = 0.0061f * float(i);
-      const float length = float(i % 400);
+      const float angle = 0.0061f * static_cast<float>(i);
+      const auto length = static_cast<float>(i % 400);
       screen.DrawLine(0, 0, length * std::sin(angle), length * std::cos(angle),
                       PaletteColour(i % 15 + 1));
     }

@@ -118,7 +118,7 @@ void BM_StartUpAgainstEmptyWindow(benchmark::State& state) {
     brisanPeak = std::max(brisanPeak, brisan.peakMegabytes);
     state.SetIterationTime(brisan.seconds);
   }
-  const double runs = static_cast<double>(state.iterations());
+  const auto runs = static_cast<double>(state.iterations());
   state.counters["brisan_ms"] = brisanSeconds / runs * 1e3;
   state.counters["empty_ms"] = emptySeconds / runs * 1e3;
   state.counters["time_ratio"] = brisanSeconds / emptySeconds;  // target: at most 1.5
