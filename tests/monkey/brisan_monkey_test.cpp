@@ -1,7 +1,8 @@
 // brisan through its real widgets on Qt's offscreen platform, under a user gone wild.
 //
 // The length of the run and the seed of the monkey come from the environment:
-//   VOLUTRIX_MONKEY_SECONDS (12 unless set) and VOLUTRIX_MONKEY_SEED (1 unless set).
+//   VOLUTRIX_MONKEY_SECONDS (12 unless set) and VOLUTRIX_MONKEY_SEED (1 unless set), which also
+//   seeds the window's own generator.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "picture_count.h"
 #include "resident_memory.h"
@@ -71,6 +73,7 @@ TEST(BrisanMonkey, SurvivesAUserGoneWildWhilePicturesAreDrawn) {
       static_cast<std::uint32_t>(FromEnvironment("VOLUTRIX_MONKEY_SEED", kDefaultSeed));
   auto qt = MakeOffscreenToolkit();
   WatchedToolkit watched(*qt);
+  watched.seed = seed;
   window::Form1 form(watched);
   QMainWindow* main = FindMainWindow();
   ASSERT_NE(main, nullptr);
@@ -79,14 +82,10 @@ TEST(BrisanMonkey, SurvivesAUserGoneWildWhilePicturesAreDrawn) {
   watched.afterTick = [&] { pictures.CountTick(form); };
 
   const ResidentMemory atStart = ResidentMemory::Read();
-  long lowestAfterFirstSample = 0, highestAfterFirstSample = 0;
+  std::vector<long> memorySamples;
   QTimer memorySampler;
-  QObject::connect(&memorySampler, &QTimer::timeout, [&] {
-    const long now = ResidentMemory::Read().now;
-    if (lowestAfterFirstSample == 0 || now < lowestAfterFirstSample)
-      lowestAfterFirstSample = now;
-    highestAfterFirstSample = std::max(highestAfterFirstSample, now);
-  });
+  QObject::connect(&memorySampler, &QTimer::timeout,
+                   [&] { memorySamples.push_back(ResidentMemory::Read().now); });
   memorySampler.start(kMemorySampleMilliseconds);
 
   bool atTheEnd = false;
@@ -132,11 +131,11 @@ TEST(BrisanMonkey, SurvivesAUserGoneWildWhilePicturesAreDrawn) {
   for (const auto& watch : watched.Watches())
     std::printf("monkey:   handler %-20s %6d runs, nested at most %d deep\n", watch.name.c_str(),
                 watch.calls, watch.deepest);
-  std::printf(
-      "monkey: resident memory at start %ld MiB, sampled each second %ld..%ld MiB, "
-      "final %ld MiB, peak %ld MiB\n",
-      atStart.now / kKiBPerMiB, lowestAfterFirstSample / kKiBPerMiB,
-      highestAfterFirstSample / kKiBPerMiB, atEnd.now / kKiBPerMiB, atEnd.peak / kKiBPerMiB);
+  std::printf("monkey: resident memory at start %ld MiB, final %ld MiB, peak %ld MiB; each second:",
+              atStart.now / kKiBPerMiB, atEnd.now / kKiBPerMiB, atEnd.peak / kKiBPerMiB);
+  for (const long sample : memorySamples)
+    std::printf(" %ld", sample / kKiBPerMiB);
+  std::printf("\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,11 +65,14 @@ class WatchedToolkit : public window::Toolkit {
     qt_.PumpEvents();
   }
   void EndProgram() override { qt_.EndProgram(); }
-  std::uint64_t ClockSeed() const override { return qt_.ClockSeed(); }
+  std::uint64_t ClockSeed() const override { return seed ? *seed : qt_.ClockSeed(); }
 
   bool InTick() const { return tick_ != nullptr && tick_->depth > 0; }
   const std::deque<Watch>& Watches() const { return watches_; }
 
+  // When set, the window's generator starts from this instead of the clock, so that a run can be
+  // repeated.
+  std::optional<std::uint64_t> seed;
   // Runs after every tick that returned to the toolkit.
   std::function<void()> afterTick;
   long pumps = 0;

@@ -36,6 +36,9 @@ constexpr double kSixteenBitRadius = 16383;
 // keeps it above that, so the test sets it.
 constexpr double kNeverConvergingRadius = 100;
 constexpr long kPumpsBeforeStop = 20000;
+// A seed whose first picture, at that radius, stops shrinking before any step converges: with a
+// small ratio the values would instead shrink to 0 and converge there.
+constexpr std::uint64_t kNeverConvergingSeed = 1;
 
 // The window as the program runs it, every handler watched on its way through the real Qt layer.
 class RealWindow : public ::testing::Test {
@@ -109,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, WindowSizes,
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(RealWindow, ANeverConvergingPictureEndsAtTheStopButton) {
+  watched.seed = kNeverConvergingSeed;
   qt->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main, kWaitMilliseconds));
   ChooseTeken(kVolutrixaal);
