@@ -8,9 +8,11 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,7 +81,12 @@ TEST(BrisanMonkey, SurvivesAUserGoneWildWhilePicturesAreDrawn) {
   ASSERT_NE(main, nullptr);
 
   PictureCount pictures;
-  watched.afterTick = [&] { pictures.CountTick(form); };
+  // A base radius of 0 would plan with a ratio of 0/0; the window's minimum size must keep it away.
+  double smallestRadius = std::numeric_limits<double>::infinity();
+  watched.afterTick = [&] {
+    pictures.CountTick(form);
+    smallestRadius = std::min(smallestRadius, form.BaseRadius);
+  };
 
   const ResidentMemory atStart = ResidentMemory::Read();
   std::vector<long> memorySamples;
@@ -103,6 +110,7 @@ TEST(BrisanMonkey, SurvivesAUserGoneWildWhilePicturesAreDrawn) {
   EXPECT_FALSE(main->isVisible());
   ASSERT_TRUE(atTheEnd) << "the program ended before the monkey ended it";
   ExpectPossible(beforeTheEnd);
+  EXPECT_GT(smallestRadius, 0);
   EXPECT_EQ(form.Branching, form.HScroll1.Value());
   EXPECT_EQ(form.Resolution, form.HScroll2.Value() * 90);
   for (const auto& watch : watched.Watches()) {
@@ -126,8 +134,9 @@ TEST(BrisanMonkey, SurvivesAUserGoneWildWhilePicturesAreDrawn) {
                 count.inTick);
   std::printf(
       "monkey: %ld ticks, %ld complete rosettes, %ld complete fractal pictures, "
-      "%ld pumps, %ld information boxes\n",
-      pictures.ticks, pictures.rosettes, pictures.fractals, watched.pumps, watched.boxes);
+      "%ld pumps, %ld information boxes, smallest base radius %.0f twips\n",
+      pictures.ticks, pictures.rosettes, pictures.fractals, watched.pumps, watched.boxes,
+      smallestRadius);
   for (const auto& watch : watched.Watches())
     std::printf("monkey:   handler %-20s %6d runs, nested at most %d deep\n", watch.name.c_str(),
                 watch.calls, watch.deepest);

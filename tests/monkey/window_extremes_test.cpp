@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -56,7 +58,7 @@ class RealWindow : public ::testing::Test {
     return *std::min_element(buttons.begin(), buttons.end(),
                              [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
   }
-  // Chooses a Teken item as the user does, the menu's opening included.
+  // Chooses a Teken item through the signals the open menu raises: its opening, then the item.
   void ChooseTeken(int item) {
     emit main->menuBar()->actions().at(kTekenMenu)->menu()->aboutToShow();
     Item(kTekenMenu, item)->trigger();
