@@ -99,7 +99,8 @@ TEST(ConsoleSoak, PicturesUnderRandomKeysFloodsAndAHeldKeyKeepMemoryFlat) {
   // Pictures go on completing while a held key that the end waits for is let go.
   EXPECT_GE(f.completePictures, settings.pictures);
   EXPECT_GT(f.waitsForAKey, 0) << "ENTER never switched waiting on";
-  EXPECT_EQ(run.sent.refused, 0u);
+  EXPECT_EQ(run.sent.refused, 0u)
+      << "SDL's own queue holds 65,535 events, three per key of a flood";
   EXPECT_LE(f.longestKeyRun, KeyQueue::kCapacity);
   // The queue is full after each flood and holds no more than its bound.
   EXPECT_EQ(f.floodKeysRead.size(), settings.floodKeys > 0 ? 2u : 0u);
