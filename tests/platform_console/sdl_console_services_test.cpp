@@ -249,6 +249,28 @@ TEST_F(SdlConsoleServicesTest, DrawingIsPresentedAtMostOncePerRefreshAndBeforeAW
   EXPECT_EQ(services_->presentCount(), beforeWait + 1);
 }
 
+// A window that was covered, resized or restored shows the picture again at once, even when nothing
+// has been drawn since the last present.
+class SdlWindowShownAgain : public SdlConsoleServicesTest,
+                            public ::testing::WithParamInterface<SDL_WindowEventID> {};
+
+TEST_P(SdlWindowShownAgain, AtTheNextPoll) {
+  services_->PauseSeconds(-1);  // presents what there is and takes every pending event
+  const auto before = services_->presentCount();
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(GetParam());
+  SDL_PushEvent(&event);
+  // Events are taken at most once a millisecond while drawing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  services_->PollKey();
+  EXPECT_EQ(services_->presentCount(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, SdlWindowShownAgain,
+                         ::testing::Values(SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED,
+                                           SDL_WINDOWEVENT_RESTORED));
+
 TEST_F(SdlConsoleServicesTest, CloseRequestEndsTheProgramWithStatusZero) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
