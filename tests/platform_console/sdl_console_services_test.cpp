@@ -283,6 +283,49 @@ TEST_F(SdlConsoleServicesTest, CloseRequestEndsTheProgramWithStatusZero) {
   }
 }
 
+// A close request that comes while the program waits ends it there, at once.
+struct WaitCase {
+  const char* name;
+  void (*wait)(SdlConsoleServices&);
+  friend void PrintTo(const WaitCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SdlCloseDuringAWait : public SdlConsoleServicesTest,
+                            public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(SdlCloseDuringAWait, EndsItWithStatusZero) {
+  const SDL_TimerID timer = SDL_AddTimer(
+      100,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return 0;
+      },
+      nullptr);
+  const auto start = Clock::now();
+  int status = -1;
+  try {
+    GetParam().wait(*services_);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  const double waited = SecondsSince(start);
+  SDL_RemoveTimer(timer);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(waited, 2.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlConsoleServices, SdlCloseDuringAWait,
+    ::testing::Values(
+        WaitCase{"WaitForAKey", [](SdlConsoleServices& services) { services.PauseSeconds(0); }},
+        WaitCase{"OneSecondPause", [](SdlConsoleServices& services) { services.PauseSeconds(5); }},
+        WaitCase{"HalfSecondBlink", [](SdlConsoleServices& services) { services.WaitSeconds(5); }},
+        // Eight whole notes at the default tempo: sixteen seconds, unless the close cuts it short.
+        WaitCase{"Tune", [](SdlConsoleServices& services) { services.PlayTune("l1cdefgabc"); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(SdlConsoleServicesTest, EndProgramEndsWithStatusZero) {
   int status = -1;
   try {
