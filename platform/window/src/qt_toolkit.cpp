@@ -33,6 +33,7 @@ QColor ToQt(RgbColour colour) {
 }
 
 constexpr int kNoWindowStatus = 1;
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
 
 // SIGINT and SIGTERM reach the event loop through a pipe, the one thing a signal handler may
 // safely touch.
@@ -170,6 +171,7 @@ struct QtToolkit::Impl {
   std::vector<std::unique_ptr<window::Slider>> sliders;
   std::unique_ptr<QtTimer> timer;
   std::unique_ptr<QSocketNotifier> terminationNotifier;
+  std::chrono::steady_clock::time_point lastPoll;
   bool shown = false;
 };
 
@@ -259,7 +261,16 @@ void QtToolkit::ShowInformation(std::string_view title, std::string_view text) {
 }
 
 void QtToolkit::PumpEvents() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Asking the system for its events costs about as much as one step of the finest fractal
+  // picture, so a drawing that pumps after every step asks at most once a millisecond, far quicker
+  // than anyone can tell; what the program posted to itself is delivered at every pump.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - impl_->lastPoll >= kPollInterval) {
+    impl_->lastPoll = now;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  } else {
+    QCoreApplication::sendPostedEvents();
+  }
   if (impl_->dispatcher.Ending())
     throw window::ProgramEnded{};
 }

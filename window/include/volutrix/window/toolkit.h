@@ -155,9 +155,11 @@ class Toolkit {
   virtual void ShowInformation(std::string_view title, std::string_view text) = 0;
 
   // Processes every pending event, running its handlers, then returns. Cheap when nothing is
-  // pending. Once the program has been ended it does not return to its caller: it throws
-  // ProgramEnded, which the toolkit itself catches where it delivered the tick being handled, so
-  // that a drawing pumping inside a tick is abandoned at once.
+  // pending: the system is asked for new events at most once a millisecond, so a pump right after
+  // another may find only what the program posted to itself. Once the program has been ended it
+  // does not return to its caller: it throws ProgramEnded, which the toolkit itself catches where
+  // it delivered the tick being handled, so that a drawing pumping inside a tick is abandoned at
+  // once.
   virtual void PumpEvents() = 0;
   // Ends the program with exit status 0, from any depth of nested handlers: the window goes away
   // at once, no further handler runs, and a drawing that pumps events is abandoned at its next
