@@ -1,8 +1,12 @@
 #include "volutrix/platform_console/sdl_console_services.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,6 +47,32 @@ std::string SdlFailure() {
   const std::string reason = SDL_GetError();
   return reason.empty() ? "SDL gave no reason" : reason;
 }
+
+// The sound libraries that SDL tries write their own complaints about a missing sound card to
+// standard error. Without a sound device the program plays its tunes in silence by design, so
+// those lines are held back while the device is looked for.
+class StandardErrorHeldBack {
+ public:
+  StandardErrorHeldBack() : saved_(dup(STDERR_FILENO)) {
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && sink >= 0)
+      dup2(sink, STDERR_FILENO);
+    if (sink >= 0)
+      close(sink);
+  }
+  ~StandardErrorHeldBack() {
+    if (saved_ < 0)
+      return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  StandardErrorHeldBack(const StandardErrorHeldBack&) = delete;
+  StandardErrorHeldBack& operator=(const StandardErrorHeldBack&) = delete;
+
+ private:
+  int saved_;
+};
 
 bool IsHeadless(const char* driver) {
   return driver != nullptr &&
@@ -119,6 +149,7 @@ std::string SdlConsoleServices::OpenDisplay() {
 }
 
 void SdlConsoleServices::OpenSound() {
+  const StandardErrorHeldBack quiet;
   // Without a sound device tunes keep their time in silence.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return;

@@ -110,6 +110,8 @@ case $check in
     wait_for_title_to_go 10
     xdotool key space
     expect_end 1 0
+    # An ordinary run has nothing to say, also on a machine without a sound card.
+    [ -s "$work/stderr" ] && fail "the program wrote to standard error"
     ;;
   close-button)
     # In the middle of the spirals.
