@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -5,7 +6,7 @@
 
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
-#include "volutrix/platform_console/sdl_console_services.h"
+#include "volutrix/platform/console/sdl_console_services.h"
 
 // The build names the language of this program, one of ConsoleLanguage's values.
 constexpr auto kConsoleLanguage = volutrix::ConsoleLanguage::VOLUTRIX_CONSOLE_LANGUAGE;

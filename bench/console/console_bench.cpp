@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console edition's costs, each as a ratio against a baseline measured in the same run:
 // - a whole picture through the SDL backend (headless, a key poll at every step, presents
 //   throttled) against the same picture painted into memory alone: the backend's overhead;
@@ -20,8 +21,8 @@
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/plan_settings.h"
-#include "volutrix/platform_console/console_screen.h"
-#include "volutrix/platform_console/sdl_console_services.h"
+#include "volutrix/platform/console/console_screen.h"
+#include "volutrix/platform/console/sdl_console_services.h"
 
 namespace volutrix {
 namespace {

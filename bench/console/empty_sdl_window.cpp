@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baseline of corvenal's memory: an empty SDL2 window set up as corvenal sets up its own (full
 // screen at the desktop's resolution, SDL's software renderer, a sound device), waiting for SPACE.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole console picture, plan and every step until convergence, into a surface that only
 // counts segments: the cost of the geometry alone, without any screen.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two drawings through the Qt layer on Qt's offscreen platform, each against a baseline
 // measured in the same run: the finest rosette against the same lines drawn into an image alone,
 // and a fractal picture at the finest resolution pumping after every step against the same

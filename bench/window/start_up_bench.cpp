@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the windowed program, from nothing to its window shown, and the peak memory of a
 // process that has got that far, each against an empty Qt Widgets window measured in the same run.
 // Every measurement is a fresh process, this program started again in one of its two child roles,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/geometry/colours.h"
 
 #include "volutrix/geometry/nearest.h"

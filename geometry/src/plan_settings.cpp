@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/geometry/plan_settings.h"
 
 namespace volutrix {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/geometry/rotating_spiral.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes Volutrix's icon as SVG on standard output: a real console picture, drawn by the shared
 // geometry from a fixed seed, each arm's coloured curve one polyline on a dark rounded square.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/console/console_program.h"
 
 #include <gmock/gmock.h>

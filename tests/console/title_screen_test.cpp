@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/console/title_screen.h"
 
 #include <gmock/gmock.h>

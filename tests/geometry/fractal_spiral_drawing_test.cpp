@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brisan through its real widgets on Qt's offscreen platform, under a user gone wild.
 //
 // The length of the run and the seed of the monkey come from the environment:
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "picture_count.h"
-#include "resident_memory.h"
+#include "support/resident_memory.h"
 #include "support/offscreen_qt.h"
 #include "volutrix/window/form1.h"
 #include "watched_toolkit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brisan through its real widgets on Qt's offscreen platform, at the edges of what it can meet:
 // a very large and a tiny window, a picture that never converges, and the end of the program
 // while an information box is open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window_monkey.h"
 
 #include <QAbstractSlider>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of a build tree, checks what it declares and holds, unpacks it into a
 # scratch root and starts each installed program headless, long enough to see it run.
 #   debian_package_test.sh BUILD_DIR

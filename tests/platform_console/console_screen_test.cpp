@@ -1,4 +1,5 @@
-#include "volutrix/platform_console/console_screen.h"
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/console/console_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "volutrix/platform_console/glyph_table.h"
+#include "volutrix/platform/console/glyph_table.h"
 
 namespace volutrix {
 namespace {

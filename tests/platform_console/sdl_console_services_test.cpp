@@ -1,4 +1,5 @@
-#include "volutrix/platform_console/sdl_console_services.h"
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/console/sdl_console_services.h"
 
 #include <gtest/gtest.h>
 

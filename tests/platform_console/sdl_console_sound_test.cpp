@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +15,7 @@
 #include <unistd.h>
 
 #include "sdl_test_environment.h"
-#include "volutrix/platform_console/sdl_console_services.h"
+#include "volutrix/platform/console/sdl_console_services.h"
 
 namespace volutrix {
 namespace {

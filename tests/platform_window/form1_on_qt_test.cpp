@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's commands through its real widgets, on Qt's offscreen platform.
 
 #include <gtest/gtest.h>

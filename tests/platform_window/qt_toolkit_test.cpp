@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/platform/window/qt_toolkit.h"
 #include "support/offscreen_qt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 #include "soak_settings.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
-#include "volutrix/platform_console/key_queue.h"
-#include "volutrix/platform_console/sdl_console_services.h"
+#include "volutrix/platform/console/key_queue.h"
+#include "volutrix/platform/console/sdl_console_services.h"
 
 namespace volutrix {
 namespace {

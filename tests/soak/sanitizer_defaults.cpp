@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AddressSanitizer keeps freed memory in a quarantine, poisoned, before it hands it out again; by
 // default 256 MB of it. Until that fills, resident memory climbs with every byte the program has
 // ever freed, and a long run could not tell a leak from it. A small quarantine fills within the

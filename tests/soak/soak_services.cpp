@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soak_services.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "resident_memory.h"
+#include "support/resident_memory.h"
 
 namespace volutrix::testing {
 
@@ -123,14 +124,14 @@ void SoakServices::PlayTune(std::string_view tune) {
 void SoakServices::EndProgram() {
   // The feeder stops before SDL closes, and the last figure is taken before the backend lets go.
   feeder_.Stop();
-  figures_.residentFinal = ResidentBytes();
+  figures_.residentFinal = ResidentBytesNow();
   services_.EndProgram();
   // The backend's EndProgram ends by throwing; were it ever to return, the program still ends.
   throw ProgramEnd{0};
 }
 
 void SoakServices::SampleMemory() {
-  const std::size_t resident = ResidentBytes();
+  const std::size_t resident = ResidentBytesNow();
   figures_.residentPeak = std::max(figures_.residentPeak, resident);
   if (figures_.completePictures == settings_.warmUpPictures)
     figures_.residentAfterWarmUp = resident;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -12,7 +13,7 @@
 #include "key_feeder.h"
 #include "soak_settings.h"
 #include "volutrix/console/console_services.h"
-#include "volutrix/platform_console/tune.h"
+#include "volutrix/platform/console/tune.h"
 
 namespace volutrix::testing {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/window/form1.h"
 
 #include "form1_constants.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volutrix/geometry/drawing_surface.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"

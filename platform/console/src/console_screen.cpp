@@ -1,10 +1,11 @@
-#include "volutrix/platform_console/console_screen.h"
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/console/console_screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "volutrix/platform_console/glyph_table.h"
+#include "volutrix/platform/console/glyph_table.h"
 
 namespace volutrix {
 

@@ -1,4 +1,5 @@
-#include "volutrix/platform_console/key_translation.h"
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/console/key_translation.h"
 
 #include <array>
 #include <utility>

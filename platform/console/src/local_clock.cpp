@@ -1,4 +1,5 @@
-#include "volutrix/platform_console/local_clock.h"
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/console/local_clock.h"
 
 #include <chrono>
 #include <ctime>

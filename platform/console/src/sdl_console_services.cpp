@@ -1,4 +1,5 @@
-#include "volutrix/platform_console/sdl_console_services.h"
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/console/sdl_console_services.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "volutrix/platform_console/key_translation.h"
-#include "volutrix/platform_console/local_clock.h"
+#include "volutrix/platform/console/key_translation.h"
+#include "volutrix/platform/console/local_clock.h"
 
 namespace volutrix {
 

@@ -1,4 +1,5 @@
-#include "volutrix/platform_console/tune.h"
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/console/tune.h"
 
 #include <algorithm>
 #include <cctype>

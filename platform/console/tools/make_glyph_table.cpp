@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns an 8x16 PSF1 console font (with or without a Unicode table) into a C++
 // table of 256 glyphs indexed by Latin-1 code, so that the program opens no font file at run time.
 // Reads the uncompressed font on standard input and writes the source file named on the command
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
   const auto replacement = font.glyphOfCode.find(kReplacementCharacter);
   std::ofstream out(argv[1]);
   out << "// Made at build time from a console font by make_glyph_table; not to be edited.\n"
-         "#include \"volutrix/platform_console/glyph_table.h\"\n\n"
+         "#include \"volutrix/platform/console/glyph_table.h\"\n\n"
          "namespace volutrix {\n\n"
          "const std::array<Glyph, 256> kGlyphs = {{\n";
   for (std::uint32_t code = 0; code < kGlyphCount; ++code) {

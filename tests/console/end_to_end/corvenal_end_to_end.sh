@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real corvenal as a user meets it, in a private X server (scripts/with-xvfb):
 #   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE [LANGUAGE]
 # CHECK is one of: picture-then-space, close-button, sigterm, resize-and-flood, no-display,

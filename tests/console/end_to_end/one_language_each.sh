@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Each variant carries its own language's texts and not the other's:
 #   one_language_each.sh ENGLISH_PROGRAM DUTCH_PROGRAM
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks the window with the given title to close, as a window manager's close button (or Alt+F4)
 // does: a WM_DELETE_WINDOW message. Exits 1 when no such window is mapped.
 #include <X11/Xatom.h>

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,5 +29,11 @@ struct ResidentMemory {
     return memory;
   }
 };
+
+// The resident memory now in bytes; 0 when it cannot be read.
+inline std::size_t ResidentBytesNow() {
+  constexpr std::size_t kBytesPerKiB = 1024;
+  return static_cast<std::size_t>(ResidentMemory::Read().now) * kBytesPerKiB;
+}
 
 }  // namespace volutrix::testing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <SDL.h>
@@ -11,10 +12,10 @@
 #include <variant>
 
 #include "volutrix/console/console_services.h"
-#include "volutrix/platform_console/console_screen.h"
-#include "volutrix/platform_console/key_queue.h"
-#include "volutrix/platform_console/sdl_resources.h"
-#include "volutrix/platform_console/tune.h"
+#include "volutrix/platform/console/console_screen.h"
+#include "volutrix/platform/console/key_queue.h"
+#include "volutrix/platform/console/sdl_resources.h"
+#include "volutrix/platform/console/tune.h"
 
 namespace volutrix {
 
