@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The real corvenal as a user meets it, in a private X server (scripts/with-xvfb):
 #   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE [LANGUAGE]
-# CHECK is one of: picture-then-space, close-button, sigterm, resize-and-flood, no-display,
+# CHECK is one of: picture-then-space, close-button, closed-streams, burst-then-space, sigterm, resize-and-flood, no-display,
 # scaled-title (in a 1280x1024 screen), title-screen (of the
 # LANGUAGE English or Dutch, in a 640x480 screen so that the picture is shown 1:1).
 set -uo pipefail
@@ -122,6 +122,27 @@ case $check in
     wait_for_title_to_go 10
     "$request_close" corvenal || fail "no corvenal window to close"
     expect_end 1 0
+    ;;
+  closed-streams)
+    # Started without standard output and error, and with SDL writing every event to standard
+    # error: nothing written there may reach the display connection.
+    started=$(now)
+    SDL_EVENT_LOGGING=1 "$program" >&- 2>&- &
+    pid=$!
+    wait_for_picture 2
+    xdotool key x
+    wait_for_title_to_go 10
+    xdotool key space
+    expect_end 1 0
+    ;;
+  burst-then-space)
+    # More keys than the key queue holds, typed on the title screen during its jingle, when
+    # nothing takes them; the SPACE typed after them still ends the program.
+    start_program
+    wait_for_picture 2
+    xdotool type --delay 1 "$(printf 'qwertyuiopasdfghjklzxcvbnm%.0s' {1..4})"
+    xdotool key space
+    expect_end 3 0
     ;;
   sigterm)
     # On the title screen, during its jingle or prompt.
