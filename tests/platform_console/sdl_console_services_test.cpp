@@ -137,16 +137,25 @@ TEST_F(SdlConsoleServicesTest, KeysComeOutOldestFirstRepeatsIncluded) {
   EXPECT_EQ(services_->PollKey(), "");
 }
 
-TEST_F(SdlConsoleServicesTest, AKeyFloodKeepsTheFirstKeysAndDropsTheRest) {
-  for (int i = 0; i < 200; ++i)
-    PushKey(i % 2 == 0 ? SDLK_UP : SDLK_DOWN);
+// A character of its own for each key of a flood (U+0100 on, two bytes each), so that the keys kept
+// tell which ones they were.
+std::string DistinctCharacter(int index) {
+  const int code = 0x100 + index;
+  return {char(0xC0 | (code >> 6)), char(0x80 | (code & 0x3F))};
+}
+
+TEST_F(SdlConsoleServicesTest, AKeyFloodKeepsTheLatestKeysInTheirOrder) {
+  constexpr int kFlood = 200;
+  for (int i = 0; i < kFlood; ++i)
+    PushText(DistinctCharacter(i).c_str());
   std::vector<std::string> keys;
   for (std::string key = services_->PollKey(); !key.empty(); key = services_->PollKey()) {
     keys.push_back(key);
   }
   ASSERT_EQ(keys.size(), KeyQueue::kCapacity);
+  const int firstKept = kFlood - int(KeyQueue::kCapacity);
   for (std::size_t i = 0; i < keys.size(); ++i)
-    EXPECT_EQ(keys[i], Extended(i % 2 == 0 ? 72 : 80));
+    EXPECT_EQ(keys[i], DistinctCharacter(firstKept + int(i))) << i;
 }
 
 TEST_F(SdlConsoleServicesTest, PauseRunsItsTimeWhenAPendingKeyWasTypedBeforeIt) {
