@@ -2,7 +2,6 @@
 // The console edition's costs, each as a ratio against a baseline measured in the same run:
 // - a whole picture through the SDL backend (headless, a key poll at every step, presents
 //   throttled) against the same picture painted into memory alone: the backend's overhead;
-// - line painting in segments per second;
 // - the share of a core that a two-second wait for a key uses.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/ratio_reporter.h"
 #include "volutrix/console/console_surface.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
@@ -123,24 +123,6 @@ void PictureThroughSdlBackend(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
 }
 
-// Segments of every length and direction across the logical window, some cut at its edge.
-void LinePainting(benchmark::State& state) {
-  ConsoleScreen screen;
-  screen.SetLogicalWindow();
-  std::int64_t segments = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) {
-      const float angle = 0.0061f * static_cast<float>(i);
-      const auto length = static_cast<float>(i % 400);
-      screen.DrawLine(0, 0, length * std::sin(angle), length * std::cos(angle),
-                      PaletteColour(i % 15 + 1));
-    }
-    segments += 1000;
-    benchmark::DoNotOptimize(screen.pixels().data());
-  }
-  state.SetItemsProcessed(segments);
-}
-
 void PauseUntilKey(benchmark::State& state) {
   SdlConsoleServices& services = Backend();
   for (auto _ : state) {
@@ -161,32 +143,18 @@ void PauseUntilKey(benchmark::State& state) {
 
 BENCHMARK(PictureInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(PictureThroughSdlBackend)->Unit(benchmark::kMillisecond);
-BENCHMARK(LinePainting)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PauseUntilKey)
     ->Iterations(1)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
-      cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
-  std::map<std::string, double> realTime, cpuTime;
-};
-
 }  // namespace
 }  // namespace volutrix
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  volutrix::RatioReporter reporter;
+  volutrix::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const std::map<std::string, double>& of, const char* name, double baseline) {
     const auto found = of.find(name);

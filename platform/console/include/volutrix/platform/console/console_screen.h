@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 #include "volutrix/geometry/colours.h"
@@ -52,8 +51,6 @@ class ConsoleScreen {
   }
   PixelPoint ToPixels(float x, float y) const;
   void PaintGlyph(int row, int column, unsigned char character);
-  void PaintIntegerLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                        PaletteColour colour);
 
   Pixels pixels_{};
   PaletteColour textColour_ = 0;

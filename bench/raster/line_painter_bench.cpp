@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// The console's line painter against a tight integer line loop into the same 640x480 buffer, side
+// by side in one run: once on the segments of real pictures (a few pixels each) and once on long
+// lines. The loop gets its ends already in pixels and never clips, so it is the floor of what
+// painting a line can cost; the painter starts from the logical window's reals, as the program
+// hands them over.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/figures.h"
+#include "support/ratio_reporter.h"
+#include "volutrix/geometry/fractal_spiral_drawing.h"
+#include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/plan_settings.h"
+#include "volutrix/platform/console/console_screen.h"
+
+namespace volutrix {
+namespace {
+
+constexpr float kThreshold = 0.6f;
+constexpr int kPictures = 8;
+constexpr int kLongLines = 1000;
+constexpr float kLongestLine = 400;
+constexpr float kAngleStep = 0.0061f;
+constexpr double kTargetRateRatio = 0.7;
+
+struct Segment {
+  float x0, y0, x1, y1;
+  PaletteColour colour;
+};
+
+struct PixelSegment {
+  int x0, y0, x1, y1;
+  PaletteColour colour;
+};
+
+class RecordingSurface final : public DrawingSurface<ConsoleEdition> {
+ public:
+  explicit RecordingSurface(std::vector<Segment>& segments) : segments_(segments) {}
+  Point<float> Centre() const override { return {0.0f, 0.0f}; }
+  void DrawSegment(Point<float> from, Point<float> to, const PaletteColour& colour) override {
+    segments_.push_back({from.x, from.y, to.x, to.y, colour});
+  }
+
+ private:
+  std::vector<Segment>& segments_;
+};
+
+// The segments of a few whole pictures, from plans made with a fixed seed.
+std::vector<Segment> PictureSegments() {
+  std::vector<Segment> segments;
+  RecordingSurface surface(segments);
+  std::uint32_t state = 12345;
+  auto random = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) * 0x1p-24f;
+  };
+  for (int i = 0; i < kPictures; ++i) {
+    auto plan = PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random);
+    auto drawing = StartDrawing(plan, kThreshold, surface);
+    while (!MeasureStep(drawing))
+      CommitStep(drawing);
+  }
+  return segments;
+}
+
+// Lines of every length and direction from the centre of the logical window.
+std::vector<Segment> LongLines() {
+  std::vector<Segment> segments;
+  for (int i = 0; i < kLongLines; ++i) {
+    const float angle = kAngleStep * static_cast<float>(i);
+    const float length = kLongestLine * static_cast<float>(i + 1) / kLongLines;
+    segments.push_back(
+        {0, 0, length * std::sin(angle), length * std::cos(angle), PaletteColour(i % 15 + 1)});
+  }
+  return segments;
+}
+
+// The same segments in pixels, as the logical window maps them; those that leave the screen are
+// left out of both measurements, since the loop cannot clip.
+std::vector<PixelSegment> ToPixels(std::vector<Segment>& segments) {
+  const auto pixelX = [](float x) { return int(std::lrint((double(x) + 320) * 639 / 640)); };
+  const auto pixelY = [](float y) { return int(std::lrint((240 - double(y)) * 479 / 480)); };
+  const auto onScreen = [](int x, int y) {
+    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+  };
+  std::vector<PixelSegment> pixels;
+  std::vector<Segment> kept;
+  for (const Segment& s : segments) {
+    const PixelSegment p{pixelX(s.x0), pixelY(s.y0), pixelX(s.x1), pixelY(s.y1), s.colour};
+    if (onScreen(p.x0, p.y0) && onScreen(p.x1, p.y1)) {
+      pixels.push_back(p);
+      kept.push_back(s);
+    }
+  }
+  segments = kept;
+  return pixels;
+}
+
+struct Workload {
+  std::vector<Segment> segments;
+  std::vector<PixelSegment> pixels;
+  double meanPixels = 0;
+};
+
+Workload MakeWorkload(std::vector<Segment> segments) {
+  Workload workload{std::move(segments), {}, 0};
+  workload.pixels = ToPixels(workload.segments);
+  double pixels = 0;
+  for (const PixelSegment& p : workload.pixels)
+    pixels += 1 + std::max(std::abs(p.x1 - p.x0), std::abs(p.y1 - p.y0));
+  workload.meanPixels = pixels / double(workload.pixels.size());
+  return workload;
+}
+
+const Workload& Pictures() {
+  static const Workload workload = MakeWorkload(PictureSegments());
+  return workload;
+}
+
+const Workload& Long() {
+  static const Workload workload = MakeWorkload(LongLines());
+  return workload;
+}
+
+// Bresenham's loop with nothing else: integer ends on the screen, no clipping, no rounding.
+void TightIntegerLine(PaletteColour* pixels, PixelSegment s) {
+  const int dx = std::abs(s.x1 - s.x0), dy = -std::abs(s.y1 - s.y0);
+  const int stepX = s.x0 < s.x1 ? 1 : -1, stepY = s.y0 < s.y1 ? 1 : -1;
+  int error = dx + dy, x = s.x0, y = s.y0;
+  for (;;) {
+    pixels[y * kScreenWidth + x] = s.colour;
+    if (x == s.x1 && y == s.y1)
+      break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}
+
+void Painter(benchmark::State& state, const Workload& workload) {
+  ConsoleScreen screen;
+  screen.SetLogicalWindow();
+  for (auto _ : state) {
+    for (const Segment& s : workload.segments)
+      screen.DrawLine(s.x0, s.y0, s.x1, s.y1, s.colour);
+    benchmark::DoNotOptimize(screen.pixels().data());
+  }
+  state.SetItemsProcessed(std::int64_t(state.iterations()) *
+                          std::int64_t(workload.segments.size()));
+  state.counters["pixels_per_segment"] = workload.meanPixels;
+}
+
+void TightLoop(benchmark::State& state, const Workload& workload) {
+  std::vector<PaletteColour> pixels(std::size_t{kScreenWidth} * kScreenHeight);
+  for (auto _ : state) {
+    for (const PixelSegment& s : workload.pixels)
+      TightIntegerLine(pixels.data(), s);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(workload.pixels.size()));
+  state.counters["pixels_per_segment"] = workload.meanPixels;
+}
+
+void PictureSegmentsPainted(benchmark::State& state) {
+  Painter(state, Pictures());
+}
+void PictureSegmentsTightLoop(benchmark::State& state) {
+  TightLoop(state, Pictures());
+}
+void LongLinesPainted(benchmark::State& state) {
+  Painter(state, Long());
+}
+void LongLinesTightLoop(benchmark::State& state) {
+  TightLoop(state, Long());
+}
+
+BENCHMARK(PictureSegmentsTightLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PictureSegmentsPainted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LongLinesTightLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LongLinesPainted)->Unit(benchmark::kMicrosecond);
+
+// The painter's rate of segments against the loop's: the loop's time over the painter's.
+void ReportRateRatio(const bench::RatioReporter& reporter, const char* figure, const char* painted,
+                     const char* loop) {
+  const auto painter = reporter.cpuTime.find(painted), baseline = reporter.cpuTime.find(loop);
+  if (painter == reporter.cpuTime.end() || baseline == reporter.cpuTime.end())
+    return;
+  bench::ReportFigure(figure, baseline->second / painter->second, bench::Bound::AtLeast,
+                      kTargetRateRatio);
+}
+
+}  // namespace
+}  // namespace volutrix
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  volutrix::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  volutrix::ReportRateRatio(reporter, "console lines, picture segments: rate / tight loop's",
+                            "PictureSegmentsPainted", "PictureSegmentsTightLoop");
+  volutrix::ReportRateRatio(reporter, "console lines, long lines: rate / tight loop's",
+                            "LongLinesPainted", "LongLinesTightLoop");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string_view>
+
+namespace volutrix::bench {
+
+enum class Bound { AtMost, AtLeast };
+
+// Prints one measured figure with its target, and adds it to the file that the environment's
+// VOLUTRIX_BENCH_FIGURES names (when it does), where `./dev bench` gathers every program's figures
+// into one table at the end of the run. A figure that could not be measured is given as a
+// negative value and never holds.
+void ReportFigure(std::string_view figure, double value, Bound bound, double target);
+
+}  // namespace volutrix::bench
