@@ -29,7 +29,9 @@ for file in usr/bin/corvenal usr/bin/corvenal-nl usr/bin/brisan \
             usr/share/metainfo/org.volutrix.corvenal_nl.metainfo.xml \
             usr/share/metainfo/org.volutrix.brisan.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/volutrix.svg \
-            usr/share/icons/hicolor/48x48/apps/volutrix.png; do
+            usr/share/icons/hicolor/48x48/apps/volutrix.png \
+            usr/share/man/man6/corvenal.6.gz usr/share/man/man6/corvenal-nl.6.gz \
+            usr/share/man/man6/brisan.6.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 
