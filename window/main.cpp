@@ -1,10 +1,20 @@
 // SPDX-License-Identifier: MIT
+#include <chrono>
 #include <variant>
 
 #include "volutrix/platform/process/standard_streams.h"
+#include "volutrix/platform/process/start_watch.h"
 #include "volutrix/platform/window/qt_toolkit.h"
 #include "volutrix/platform/window/window_command_line.h"
 #include "volutrix/window/form1.h"
+
+namespace {
+
+// Long enough for a slow desktop on a loaded machine, short enough that nobody waits in vain for a
+// window that will not come (a session bus that never answers holds Qt up for minutes).
+constexpr std::chrono::seconds kWindowLimit{15};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   volutrix::OpenClosedStandardStreams();
@@ -12,7 +22,9 @@ int main(int argc, char** argv) {
   if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&commandLine)) {
     return volutrix::Deliver(*reply);
   }
+  volutrix::StartWatch watch("brisan", kWindowLimit, volutrix::platform::QtToolkit::StartCause);
   volutrix::platform::QtToolkit toolkit(argc, argv);
+  toolkit.WhenWindowIsUp([&watch] { watch.WindowUp(); });
   volutrix::window::Form1 form(toolkit);
   return toolkit.Run();
 }

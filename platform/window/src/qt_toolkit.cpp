@@ -10,15 +10,17 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "canvas_widget.h"
 #include "main_window.h"
 #include "qt_controls.h"
+#include "start_messages.h"
 #include "twips.h"
 
 namespace volutrix::platform {
@@ -33,29 +35,28 @@ QColor ToQt(RgbColour colour) {
   return QColor(colour.red, colour.green, colour.blue);
 }
 
-constexpr int kNoWindowStatus = 1;
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
 
 // SIGINT and SIGTERM reach the event loop through a pipe, the one thing a signal handler may
-// safely touch.
+// safely touch. A handler that was there before (the program's watch of its start) still runs.
 int signalPipe[2] = {-1, -1};
+struct sigaction previousSignalAction[2];
 
-void OnTerminationSignal(int) {
+void OnTerminationSignal(int signal) {
   const char byte = 1;
   [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+  const auto& previous = previousSignalAction[signal == SIGINT ? 0 : 1];
+  if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
+    previous.sa_handler(signal);
 }
 
-// Qt ends the process with an abort on a fatal message, the one it gives when there is no display
-// to open a window on; the program ends with a plain message and status 1 instead.
-QtMessageHandler previousMessageHandler = nullptr;
-
-void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtFatalMsg) {
-    std::fprintf(stderr, "brisan: the window cannot be opened: %s\n", qPrintable(message));
-    std::_Exit(kNoWindowStatus);
-  }
-  if (previousMessageHandler)
-    previousMessageHandler(type, context, message);
+void HandleTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, &previousSignalAction[0]);
+  sigaction(SIGTERM, &action, &previousSignalAction[1]);
 }
 
 // The bottom bar: a plain panel in the toolkit's default colours.
@@ -149,6 +150,22 @@ class QtWindow : public window::Window {
   std::unique_ptr<QtBottomBar> bar_;
 };
 
+// Calls back once, the first time the window is exposed: when the user can first see it.
+class FirstExposure : public QObject {
+ public:
+  explicit FirstExposure(std::function<void()> onExposed) : onExposed_(std::move(onExposed)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && onExposed_ &&
+        static_cast<QWindow*>(watched)->isExposed())
+      std::exchange(onExposed_, nullptr)();
+    return false;
+  }
+
+ private:
+  std::function<void()> onExposed_;
+};
+
 }  // namespace
 
 struct QtToolkit::Impl {
@@ -157,11 +174,7 @@ struct QtToolkit::Impl {
     QApplication::setQuitOnLastWindowClosed(false);
   }
 
-  // Installed before the application, which is where a missing display is found.
-  struct MessageHandler {
-    MessageHandler() { previousMessageHandler = qInstallMessageHandler(OnQtMessage); }
-    ~MessageHandler() { qInstallMessageHandler(previousMessageHandler); }
-  } messages;
+  StartMessages messages;
   QApplication application;
   Dispatcher dispatcher;
   window::Handler onLoad;
@@ -173,15 +186,21 @@ struct QtToolkit::Impl {
   std::unique_ptr<QtTimer> timer;
   std::unique_ptr<QSocketNotifier> terminationNotifier;
   std::chrono::steady_clock::time_point lastPoll;
+  std::function<void()> onWindowUp;
+  std::unique_ptr<FirstExposure> firstExposure;
   bool shown = false;
 };
 
 QtToolkit::QtToolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
-  // Non-blocking, so that a flood of signals can never stall the handler.
-  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) == 0) {
-    std::signal(SIGINT, OnTerminationSignal);
-    std::signal(SIGTERM, OnTerminationSignal);
+  // A platform can start without any screen (the Linux frame buffer without a device): there is
+  // nothing to put the window on.
+  if (QGuiApplication::primaryScreen() == nullptr) {
+    StartMessages::Refuse("no screen is available (Qt's platform \"" +
+                          QGuiApplication::platformName().toStdString() + "\")");
   }
+  // Non-blocking, so that a flood of signals can never stall the handler.
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) == 0)
+    HandleTerminationSignals();
   if (signalPipe[0] >= 0) {
     impl_->terminationNotifier =
         std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
@@ -301,7 +320,23 @@ void QtToolkit::Show() {
   impl_->shown = true;
   impl_->dispatcher.Run(impl_->onLoad);
   impl_->window->SizeAsDesigned();
-  impl_->window->Main().show();
+  MainWindow& main = impl_->window->Main();
+  main.winId();  // makes the platform window, to be watched before it can be exposed
+  impl_->firstExposure = std::make_unique<FirstExposure>([this] {
+    impl_->messages.Release();
+    if (impl_->onWindowUp)
+      impl_->onWindowUp();
+  });
+  main.windowHandle()->installEventFilter(impl_->firstExposure.get());
+  main.show();
+}
+
+void QtToolkit::WhenWindowIsUp(std::function<void()> onUp) {
+  impl_->onWindowUp = std::move(onUp);
+}
+
+std::string QtToolkit::StartCause() {
+  return StartMessages::Cause();
 }
 
 int QtToolkit::Run() {

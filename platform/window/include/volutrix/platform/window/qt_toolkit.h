@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "volutrix/window/toolkit.h"
 
@@ -40,6 +42,12 @@ class QtToolkit : public window::Toolkit {
 
   // Whether the program has been ended.
   bool Ended() const;
+
+  // `onUp` runs once, when the window is first exposed on the screen.
+  void WhenWindowIsUp(std::function<void()> onUp);
+  // What Qt said on the way to a window that has not come up yet, naming what holds it up; empty
+  // when it said nothing. Safe from any thread, also while the main thread is stuck inside Qt.
+  static std::string StartCause();
 
  private:
   struct Impl;

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/process/start_watch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <utility>
+
+namespace volutrix {
+
+namespace {
+
+constexpr int kNoWindowStatus = 1;
+constexpr char kStop = 0;
+constexpr char kUp = 1;
+// Enough for the watch's few calls, also with the sanitizers' larger frames.
+constexpr std::size_t kWatchStack = std::size_t{256} * 1024;
+
+// The signal handler's one way out: the signal's number, written to a pipe that the watch reads.
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal) {
+  const auto byte = static_cast<char>(signal);
+  [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+const char* SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : "SIGTERM";
+}
+
+// Waits until one of the descriptors is readable or the timeout (-1: none) passes; gives the
+// descriptor's index, or -1 for the timeout.
+int WaitForEither(int first, int second, int timeoutMilliseconds) {
+  pollfd fds[] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
+  int ready = 0;
+  do {
+    ready = ::poll(fds, 2, timeoutMilliseconds);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0)
+    return -1;
+  return (fds[0].revents & POLLIN) != 0 ? 0 : 1;
+}
+
+char ReadByte(int fd) {
+  char byte = 0;
+  [[maybe_unused]] const auto got = ::read(fd, &byte, 1);
+  return byte;
+}
+
+}  // namespace
+
+StartWatch::StartWatch(std::string program, std::chrono::milliseconds limit,
+                       std::function<std::string()> cause)
+    : program_(std::move(program)), limit_(limit), cause_(std::move(cause)) {
+  // Without its pipes the watch cannot hear anything, and the program runs as it would without it.
+  if (::pipe2(wake_, O_CLOEXEC) != 0 || ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    return;
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  // Restarted calls, so that a signal never makes the program's own reads and waits fail.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  // A small stack of its own: under a tight memory limit the usual 8 MB would be what the program
+  // lacks later on.
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kWatchStack);
+  watching_ = pthread_create(
+                  &watcher_, &attributes,
+                  [](void* watch) -> void* {
+                    static_cast<StartWatch*>(watch)->Watch();
+                    return nullptr;
+                  },
+                  this) == 0;
+  pthread_attr_destroy(&attributes);
+}
+
+StartWatch::~StartWatch() {
+  if (watching_) {
+    const char byte = kStop;
+    [[maybe_unused]] const auto written = ::write(wake_[1], &byte, 1);
+    pthread_join(watcher_, nullptr);
+  }
+  // The program is ending with a status of its own; a signal now would only replace it.
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  for (int* pipe : {signalPipe, wake_}) {
+    for (int end = 0; end < 2; ++end) {
+      if (pipe[end] >= 0)
+        ::close(pipe[end]);
+      pipe[end] = -1;
+    }
+  }
+}
+
+void StartWatch::WindowUp() {
+  if (up_.exchange(true) || wake_[1] < 0)
+    return;
+  const char byte = kUp;
+  [[maybe_unused]] const auto written = ::write(wake_[1], &byte, 1);
+}
+
+void StartWatch::Watch() {
+  const auto deadline = std::chrono::steady_clock::now() + limit_;
+  for (;;) {
+    int timeout = -1;
+    if (!up_) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    }
+    const int ready = WaitForEither(wake_[0], signalPipe[0], timeout);
+    if (ready == 0) {
+      if (ReadByte(wake_[0]) == kStop)
+        return;
+      continue;
+    }
+    if (ready < 0) {
+      if (up_)
+        continue;
+      const std::string cause = cause_ ? cause_() : std::string();
+      Say("the window did not come up within " +
+          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit_).count()) +
+          " seconds: " + (cause.empty() ? "the desktop does not answer" : cause));
+      ::_exit(kNoWindowStatus);
+    }
+    const int signal = static_cast<unsigned char>(ReadByte(signalPipe[0]));
+    if (!up_) {
+      Say(std::string("ended by ") + SignalName(signal) + " before the window came up");
+      ::_exit(kNoWindowStatus);
+    }
+    // The program's own handler has asked it to end; a main thread that is stuck is not waited for.
+    if (WaitForEither(wake_[0], wake_[0], static_cast<int>(kGrace.count())) == 0 &&
+        ReadByte(wake_[0]) == kStop)
+      return;
+    ::_exit(0);
+  }
+}
+
+void StartWatch::Say(const std::string& what) const {
+  // Straight to the descriptor: the main thread may be stuck holding the stream's lock.
+  const std::string line = program_ + ": " + what + "\n";
+  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace volutrix

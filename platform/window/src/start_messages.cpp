@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "start_messages.h"
+
+#include <unistd.h>
+#include <QString>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace volutrix::platform {
+
+namespace {
+
+constexpr int kNoWindowStatus = 1;
+// Qt's own categories for its platform plugins begin so.
+constexpr std::string_view kPlatformCategory = "qt.qpa";
+
+// A message as Qt gave it, its context's texts copied, since only the category's is static.
+struct HeldMessage {
+  QtMsgType type;
+  std::string category, file, function;
+  int line;
+  QString text;
+};
+
+struct Held {
+  std::mutex lock;
+  std::vector<HeldMessage> messages;
+  bool released = false;
+  QtMessageHandler previous = nullptr;
+};
+
+Held& held() {
+  static Held instance;
+  return instance;
+}
+
+void PassOn(QtMessageHandler previous, const HeldMessage& message) {
+  const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
+                                   message.category.c_str());
+  previous(message.type, context, message.text);
+}
+
+std::string FirstLine(const QString& text) {
+  return text.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+}
+
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  Held& state = held();
+  if (type == QtFatalMsg) {
+    // Qt would abort; the cause it found before giving up names the problem better than its advice.
+    const std::string cause = StartMessages::Cause();
+    StartMessages::Refuse(cause.empty() ? FirstLine(text) : cause);
+  }
+  QtMessageHandler previous = nullptr;
+  {
+    const std::lock_guard guard(state.lock);
+    if (!state.released) {
+      state.messages.push_back({type, context.category ? context.category : "",
+                                context.file ? context.file : "",
+                                context.function ? context.function : "", context.line, text});
+      return;
+    }
+    previous = state.previous;
+  }
+  if (previous)
+    previous(type, context, text);
+}
+
+}  // namespace
+
+StartMessages::StartMessages() {
+  Held& state = held();
+  const std::lock_guard guard(state.lock);
+  state.messages.clear();
+  state.released = false;
+  state.previous = qInstallMessageHandler(OnQtMessage);
+}
+
+StartMessages::~StartMessages() {
+  Release();
+  Held& state = held();
+  const std::lock_guard guard(state.lock);
+  qInstallMessageHandler(state.previous);
+}
+
+void StartMessages::Release() {
+  Held& state = held();
+  std::vector<HeldMessage> messages;
+  QtMessageHandler previous = nullptr;
+  {
+    const std::lock_guard guard(state.lock);
+    if (state.released)
+      return;
+    state.released = true;
+    messages.swap(state.messages);
+    previous = state.previous;
+  }
+  if (!previous)
+    return;
+  for (const HeldMessage& message : messages)
+    PassOn(previous, message);
+}
+
+std::string StartMessages::Cause() {
+  Held& state = held();
+  const std::lock_guard guard(state.lock);
+  for (const HeldMessage& message : state.messages) {
+    if (std::string_view(message.category).starts_with(kPlatformCategory))
+      return FirstLine(message.text);
+  }
+  return state.messages.empty() ? std::string() : FirstLine(state.messages.front().text);
+}
+
+void StartMessages::Refuse(const std::string& why) {
+  const std::string line = "brisan: the window cannot be opened: " + why + "\n";
+  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.data(), line.size());
+  std::_Exit(kNoWindowStatus);
+}
+
+}  // namespace volutrix::platform

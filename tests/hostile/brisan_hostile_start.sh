@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# brisan started in a hostile environment, one case of the table in CMakeLists.txt:
+#   brisan_hostile_start.sh CASE BRISAN
+# Each case checks the exit status, the one line on standard error (none for a window that opens
+# and is then ended by SIGTERM) and how long the program took: from its start for a program that
+# ends by itself, from the signal for one that is ended.
+set -uo pipefail
+case=$1 brisan=$2
+work=$(mktemp -d)
+xvfb_pid="" pid="" bus_pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case): $*" >&2
+  [ -s "$work/stderr" ] && { echo "--- brisan's standard error:" >&2; cat "$work/stderr" >&2; }
+  exit 1
+}
+now() { date +%s%3N; }  # milliseconds
+
+# How long the program may take to refuse a start, and to end after a signal. A program that had
+# its window ends normally, and under the sanitizers the end includes their leak check: the window
+# must be gone within the bound, the process within the bound and that check's own allowance.
+readonly refusal_ms=5000 signal_ms=500 exit_check_ms=${BRISAN_EXIT_CHECK_MS:-0}
+# The program's own limit for its window to come up, and a margin for a loaded machine.
+readonly window_limit_ms=15000 limit_margin_ms=5000
+
+# A private runtime directory, so that Qt has nothing to say about a missing one.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+start_x() {  # [DEPTH]: a private X server with a 1024x768 screen
+  Xvfb -displayfd 3 -screen 0 "1024x768x${1:-24}" -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  local deadline=$(($(now) + 30000))
+  until [ -s "$work/display" ]; do
+    [ "$(now)" -lt "$deadline" ] || fail "Xvfb did not start"
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# A session bus that accepts every connection and never says a word.
+start_silent_bus() {
+  python3 -c '
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(64)
+clients = []
+while True:
+    clients.append(server.accept()[0])
+' "$work/bus" &
+  bus_pid=$!
+  until [ -S "$work/bus" ]; do sleep 0.05; done
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+}
+
+start() {  # [PREFIX...]: starts brisan, prefixed by the given command
+  started=$(now)
+  "$@" "$brisan" 2>"$work/stderr" &
+  pid=$!
+}
+
+window_up() {
+  xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' >/dev/null 2>&1
+}
+
+wait_for_window() {
+  local deadline=$((started + window_limit_ms))
+  until window_up; do
+    kill -0 "$pid" 2>/dev/null || fail "brisan ended before its window came up"
+    [ "$(now)" -lt "$deadline" ] || fail "no window within $window_limit_ms ms"
+    sleep 0.05
+  done
+}
+
+# Waits for the program to end within $1 ms of $2 and checks its status against $3.
+expect_end() {
+  local bound=$1 from=$2 expected=$3 status=0
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$(now)" -lt $((from + bound)) ] || fail "brisan still runs $bound ms on"
+    sleep 0.01
+  done
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
+}
+
+# The one line on standard error, matched against an extended regular expression.
+expect_line() {
+  local lines
+  lines=$(wc -l <"$work/stderr")
+  [ "$lines" -eq 1 ] || fail "$lines lines on standard error, expected one"
+  grep -Eq "$1" "$work/stderr" || fail "standard error does not match: $1"
+}
+
+expect_silence() {
+  [ ! -s "$work/stderr" ] || fail "standard error is not empty"
+}
+
+# Whether the program (not the shell before it) catches both SIGINT and SIGTERM: bits 2 and 15 of
+# its mask of caught signals.
+catches_signals() {
+  local mask
+  [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$brisan")" ] || return 1
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (((0x$mask & 0x4002) == 0x4002))
+}
+
+# After a signal to a program whose window is up: the window is gone within the bound.
+expect_window_gone() {
+  local signalled=$1
+  while window_up; do
+    [ "$(now)" -lt $((signalled + signal_ms)) ] || fail "the window still shows $signal_ms ms on"
+    sleep 0.01
+  done
+}
+
+# A signal to a program whose window is up ends it with status 0 and nothing to say.
+signal_after_window() {
+  wait_for_window
+  kill "-$1" "$pid"
+  local signalled
+  signalled=$(now)
+  expect_window_gone "$signalled"
+  expect_end $((signal_ms + exit_check_ms)) "$signalled" 0
+  expect_silence
+}
+
+case $case in
+  no-display)
+    start env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=
+    expect_end "$refusal_ms" "$started" 1
+    expect_line '^brisan: the window cannot be opened: could not connect to display$'
+    ;;
+  absent-display)
+    start env -u WAYLAND_DISPLAY DISPLAY=:32000 QT_QPA_PLATFORM=
+    expect_end "$refusal_ms" "$started" 1
+    expect_line '^brisan: the window cannot be opened: could not connect to display :32000$'
+    ;;
+  no-screen)
+    start env -u DISPLAY QT_QPA_PLATFORM=linuxfb:fb=/nonexistent
+    expect_end "$refusal_ms" "$started" 1
+    expect_line '^brisan: the window cannot be opened: no screen is available \(Qt.s platform "linuxfb"\)$'
+    ;;
+  nonsense-platform)
+    start env QT_QPA_PLATFORM=nonsense
+    expect_end "$refusal_ms" "$started" 1
+    expect_line '^brisan: the window cannot be opened: Could not find the Qt platform plugin "nonsense"'
+    ;;
+  empty-platform)
+    start_x
+    start env QT_QPA_PLATFORM=
+    signal_after_window TERM
+    ;;
+  sigint-with-window)
+    start_x
+    start
+    signal_after_window INT
+    ;;
+  silent-bus)
+    start_x
+    start_silent_bus
+    start
+    expect_end $((window_limit_ms + limit_margin_ms)) "$started" 1
+    expect_line '^brisan: the window did not come up within 15 seconds: the desktop does not answer$'
+    [ $(($(now) - started)) -ge "$window_limit_ms" ] || fail "gave up before its own limit"
+    ;;
+  silent-bus-sigterm)
+    start_x
+    start_silent_bus
+    start
+    sleep 1
+    kill -TERM "$pid"
+    expect_end "$signal_ms" "$(now)" 1
+    expect_line '^brisan: ended by SIGTERM before the window came up$'
+    ;;
+  signal-at-every-moment)
+    # From the first line of the program, where it starts to catch the signals (until then the
+    # system's default ends it), to a window on the screen: before the window is up the program
+    # ends with status 1 and says so, afterwards with status 0 and nothing to say.
+    start_x
+    for delay in 0 0.005 0.02 0.05 0.1 0.2 0.4 0.8 1.5 3; do
+      for signal in TERM INT; do
+        start
+        until catches_signals; do
+          kill -0 "$pid" 2>/dev/null || fail "brisan ended before it caught any signal"
+          sleep 0.001
+        done
+        sleep "$delay"
+        kill "-$signal" "$pid"
+        signalled=$(now)
+        up=0
+        window_up && up=1
+        [ "$up" -eq 0 ] || expect_window_gone "$signalled"
+        status=0
+        while kill -0 "$pid" 2>/dev/null; do
+          [ "$(now)" -lt $((signalled + signal_ms + up * exit_check_ms)) ] ||
+            fail "SIG$signal after $delay s: still running $signal_ms ms on"
+          sleep 0.01
+        done
+        wait "$pid" || status=$?
+        pid=""
+        case $status in
+          0) expect_silence ;;
+          1)
+            [ "$up" -eq 0 ] || fail "SIG$signal after $delay s: status 1 with the window up"
+            expect_line "^brisan: ended by SIG$signal before the window came up$"
+            ;;
+          *) fail "SIG$signal after $delay s: exit status $status" ;;
+        esac
+      done
+    done
+    ;;
+  low-memory)
+    start_x
+    start bash -c 'ulimit -v 100000 && exec "$0"'
+    expect_end $((window_limit_ms + limit_margin_ms)) "$started" 1
+    expect_line '^brisan: the window did not come up within 15 seconds: .*Thread creation error'
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+echo "brisan_hostile_start $case: passed"
