@@ -161,6 +161,18 @@ case $case in
     start env QT_QPA_PLATFORM=
     signal_after_window TERM
     ;;
+  closed-streams)
+    # Qt complains of the missing runtime directory into whatever descriptor 2 has become.
+    start_x
+    started=$(now)
+    env -u XDG_RUNTIME_DIR "$brisan" <&- >&- 2>&- &
+    pid=$!
+    wait_for_window
+    kill -TERM "$pid"
+    signalled=$(now)
+    expect_window_gone "$signalled"
+    expect_end $((signal_ms + exit_check_ms)) "$signalled" 0
+    ;;
   sigint-with-window)
     start_x
     start
