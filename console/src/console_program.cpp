@@ -77,11 +77,12 @@ class PictureLoop {
 
 }  // namespace
 
-void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts) {
+void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, ConsoleStart start) {
   services.SeedRandom(services.ClockSeconds());
   const float pi = 4.0f * std::atan(1.0f);
   services.SetGraphicsMode();
-  ShowTitleScreen(services, texts, pi);
+  if (start == ConsoleStart::WithTitleScreen)
+    ShowTitleScreen(services, texts, pi);
   services.ClearScreen();
   services.SetLogicalWindow();
   PictureLoop(services, texts, pi).Run();

@@ -273,5 +273,32 @@ TEST_F(ConsoleProgramTest, HeldKeyAbandonsPicturesOneAfterAnother) {
   EXPECT_THAT(PictureCalls(), ElementsAreArray(expected));
 }
 
+// A screensaver starts with the pictures: no title screen, no jingle, and with waiting off each
+// complete picture stays one second before the next.
+TEST(ConsoleProgramStraightToPictures, DrawsPictureAfterPictureWithoutTitleOrSound) {
+  UniformRandom random(kSeed);
+  FakeConsoleServices services([&random] { return random(); });
+  services.SetClock(1234.5);
+  constexpr int kPictures = 3;
+  services.PressDuringPause(kPictures, " ");
+  ReferencePictures reference;
+  std::vector<std::string> expected = {"ClockSeconds", "SeedRandom 1234.500000", "SetGraphicsMode",
+                                       "ClearScreen", "SetLogicalWindow"};
+  for (int picture = 0; picture < kPictures; ++picture) {
+    expected.push_back("ClearScreen");
+    expected.push_back(Lines(reference.SegmentsUntilComplete()));
+    expected.push_back("PauseSeconds 1");
+  }
+  expected.push_back("ClearScreen");
+  expected.push_back("EndProgram");
+  try {
+    RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(),
+                      ConsoleStart::StraightToPictures);
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_THAT(services.Calls(), ElementsAreArray(expected));
+}
+
 }  // namespace
 }  // namespace volutrix

@@ -6,9 +6,14 @@
 
 namespace volutrix {
 
-// The console program: sets the screen up, shows the title screen and draws random fractal spirals
-// one after another under keyboard control, with the texts of the build's language. Never
-// returns; it ends through EndProgram, on SPACE.
-[[noreturn]] void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts);
+// How the program begins. A screensaver's window belongs to the daemon that made it, which owns
+// the keyboard too: there the pictures start at once, with no title screen and its jingle.
+enum class ConsoleStart { WithTitleScreen, StraightToPictures };
+
+// The console program: sets the screen up, shows the title screen (unless it starts straight with
+// the pictures) and draws random fractal spirals one after another under keyboard control, with
+// the texts of the build's language. Never returns; it ends through EndProgram, on SPACE.
+[[noreturn]] void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts,
+                                    ConsoleStart start = ConsoleStart::WithTitleScreen);
 
 }  // namespace volutrix
