@@ -13,12 +13,16 @@
 
 #include "volutrix/platform/console/key_translation.h"
 #include "volutrix/platform/console/local_clock.h"
+#include "volutrix/platform/console/picture_fit.h"
 
 namespace volutrix {
 
 namespace {
 
 constexpr const char* kWindowTitle = "corvenal";
+// A window of its own first takes at most four fifths of the desktop's width and height.
+constexpr int kWindowShareNumerator = 4;
+constexpr int kWindowShareDenominator = 5;
 constexpr const char* kDriversWithoutWayland = "x11,kmsdrm,offscreen,dummy";
 
 // The standard PC palette, colours 0..15.
@@ -40,7 +44,6 @@ constexpr auto kSoundDrainAllowance = std::chrono::milliseconds(250);
 constexpr int kSampleRate = 44100;
 constexpr Uint16 kSoundBufferSamples = 512;
 
-constexpr double kMillisecondsPerSecond = 1000;
 constexpr double kLongestWaitSeconds = 86400;
 
 // Why SDL failed, never empty: an empty reason would read as success.
@@ -80,28 +83,24 @@ bool IsHeadless(const char* driver) {
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// The 640x480 picture scaled into the output: by the largest whole factor that fits, else by the
-// fraction that fits, its 4:3 shape kept and centred between black borders.
 SDL_Rect PictureRect(int outputWidth, int outputHeight) {
-  const double fit =
-      std::min(double(outputWidth) / kScreenWidth, double(outputHeight) / kScreenHeight);
-  const double scale = fit >= 1 ? std::floor(fit) : fit;
-  const int width = std::max(1, int(std::lround(kScreenWidth * scale)));
-  const int height = std::max(1, int(std::lround(kScreenHeight * scale)));
-  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+  const PictureArea area = FitPicture(outputWidth, outputHeight);
+  return {area.x, area.y, area.width, area.height};
 }
 
 }  // namespace
 
-std::variant<std::unique_ptr<SdlConsoleServices>, std::string> SdlConsoleServices::Open() {
+std::variant<std::unique_ptr<SdlConsoleServices>, std::string> SdlConsoleServices::Open(
+    Display display) {
   auto services = std::make_unique<SdlConsoleServices>(OpenToken{});
-  if (std::string reason = services->OpenDisplay(); !reason.empty())
+  if (std::string reason = services->OpenDisplay(display); !reason.empty())
     return reason;
   services->OpenSound();
   return services;
 }
 
-std::string SdlConsoleServices::OpenDisplay() {
+std::string SdlConsoleServices::OpenDisplay(Display display) {
+  display_ = display;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Full screen at the desktop's own resolution never switches the mode; losing focus must not
   // minimise the picture either.
@@ -118,13 +117,22 @@ std::string SdlConsoleServices::OpenDisplay() {
     return std::string("no display is available (only SDL's headless \"") +
            SDL_GetCurrentVideoDriver() + "\" video driver)";
   }
-  // Made as large as the desktop from the start: without a window manager to carry out the full
-  // screen request, the window then covers the screen all the same.
   SDL_Rect desktop = {0, 0, kScreenWidth, kScreenHeight};
   SDL_GetDisplayBounds(0, &desktop);
-  window_.reset(SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, std::max(desktop.w, 1),
-                                 std::max(desktop.h, 1),
-                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+  if (display == Display::FullScreen) {
+    // Made as large as the desktop from the start: without a window manager to carry out the full
+    // screen request, the window then covers the screen all the same.
+    window_.reset(SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, std::max(desktop.w, 1),
+                                   std::max(desktop.h, 1),
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+  } else {
+    const PictureArea size =
+        FitPicture(desktop.w * kWindowShareNumerator / kWindowShareDenominator,
+                   desktop.h * kWindowShareNumerator / kWindowShareDenominator);
+    window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.width, size.height,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+  }
   if (!window_)
     return SdlFailure();
   // SDL's own software renderer straight into the window: a 640x480 picture scaled by whole factors
@@ -172,10 +180,14 @@ SdlConsoleServices::~SdlConsoleServices() = default;
 
 void SdlConsoleServices::SetGraphicsMode() {
   screen_.Reset();
-  SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowWindow(window_.get());
-  SDL_RaiseWindow(window_.get());
-  SDL_ShowCursor(SDL_DISABLE);
+  if (display_ == Display::FullScreen) {
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(window_.get());
+    SDL_RaiseWindow(window_.get());
+    SDL_ShowCursor(SDL_DISABLE);
+  } else {
+    SDL_ShowWindow(window_.get());
+  }
   shown_ = true;
   Present();
 }
@@ -241,14 +253,11 @@ void SdlConsoleServices::PlayTune(std::string_view tune) {
 }
 
 void SdlConsoleServices::SeedRandom(double seed) {
-  // The seed is the clock's reading, so its milliseconds tell apart programs started in one second.
-  const double milliseconds = std::isfinite(seed) ? std::fabs(seed) * kMillisecondsPerSecond : 0;
-  random_.seed(static_cast<std::uint32_t>(std::fmod(milliseconds, 4294967296.0)));
+  random_.Seed(seed);
 }
 
 float SdlConsoleServices::NextRandom() {
-  // 24 random bits scaled by 2^-24: every value a float holds exactly, and never 1.
-  return static_cast<float>(random_() >> 8) * 0x1p-24f;
+  return random_.Next();
 }
 
 void SdlConsoleServices::EndProgram() {

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "volutrix/console/console_services.h"
+#include "volutrix/platform/console/console_random.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/key_queue.h"
 #include "volutrix/platform/console/sdl_resources.h"
@@ -25,10 +25,16 @@ class SdlConsoleServices final : public ConsoleServices {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // Where the picture is shown: on the whole screen, or in a resizable window of its own on the
+  // desktop, first as large as the largest whole multiple of 640x480 that fits in four fifths of
+  // it. Either way the picture is scaled into it with its shape kept, between black borders.
+  enum class Display { FullScreen, Window };
+
   // Opens SDL, its window (hidden until SetGraphicsMode) and, where there is one, a sound device;
   // or tells why there is no display. A headless video driver that SDL chose by itself counts as
   // no display; one named in SDL_VIDEODRIVER is taken as asked for.
-  static std::variant<std::unique_ptr<SdlConsoleServices>, std::string> Open();
+  static std::variant<std::unique_ptr<SdlConsoleServices>, std::string> Open(
+      Display display = Display::FullScreen);
 
   // Only Open makes one.
   struct OpenToken {
@@ -68,7 +74,7 @@ class SdlConsoleServices final : public ConsoleServices {
   Uint32 PresentedColour(int x, int y);
 
  private:
-  std::string OpenDisplay();
+  std::string OpenDisplay(Display display);
   void OpenSound();
 
   // Takes every pending SDL event into the key queue and the window's state.
@@ -92,8 +98,9 @@ class SdlConsoleServices final : public ConsoleServices {
   // Every key press counts here, a modifier's included: a pause ends when it moves.
   std::uint64_t presses_ = 0;
   TuneSettings tuneSettings_;
-  std::mt19937 random_;
+  ConsoleRandom random_;
 
+  Display display_ = Display::FullScreen;
   bool shown_ = false;
   Clock::duration refreshInterval_{};
   Clock::time_point lastPresent_{};
