@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "volutrix/console/console_services.h"
+#include "volutrix/platform/console/console_random.h"
+#include "volutrix/platform/console/console_screen.h"
+#include "volutrix/platform/console/tune.h"
+
+namespace volutrix {
+
+// ConsoleServices in an X window that someone else made and owns, a screensaver daemon's: the
+// 640x480 picture is scaled into the window, whatever its size, and follows it when it changes.
+// The window's owner keeps its keyboard and pointer: no key ever arrives, nothing is grabbed, and
+// the display's mode is left as it is. Tunes keep their time in silence.
+//
+// The program ends, as through EndProgram and with status 0, on SIGTERM or SIGINT and when the
+// window is destroyed; losing the connection to the display ends it with one line on standard
+// error and status 1. Each is noticed within a few milliseconds while drawing and at once while
+// waiting.
+class ForeignWindowConsoleServices final : public ConsoleServices {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Opens the display and takes the window with that id, or the root window of the default
+  // screen without one; or tells why it cannot: no display, or no window of that id to draw in.
+  static std::variant<std::unique_ptr<ForeignWindowConsoleServices>, std::string> Open(
+      std::optional<unsigned long> window);
+
+  struct Connection;
+  // Only Open makes one.
+  explicit ForeignWindowConsoleServices(std::unique_ptr<Connection> connection);
+  ~ForeignWindowConsoleServices() override;
+  ForeignWindowConsoleServices(const ForeignWindowConsoleServices&) = delete;
+  ForeignWindowConsoleServices& operator=(const ForeignWindowConsoleServices&) = delete;
+
+  void SetGraphicsMode() override;
+  void SetColour(PaletteColour colour) override { screen_.SetColour(colour); }
+  void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
+  void PrintLine(std::string_view text) override { screen_.PrintLine(text); }
+  void ClearScreen() override { screen_.Clear(); }
+  void SetLogicalWindow() override { screen_.SetLogicalWindow(); }
+  void PlotPoint(float x, float y, PaletteColour colour) override {
+    screen_.PlotPoint(x, y, colour);
+  }
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
+    screen_.DrawLine(x1, y1, x2, y2, colour);
+  }
+  std::string PollKey() override;
+  double ClockSeconds() override;
+  void PauseSeconds(int seconds) override;
+  void WaitSeconds(double seconds) override;
+  void PlayTune(std::string_view tune) override;
+  void SeedRandom(double seed) override { random_.Seed(seed); }
+  float NextRandom() override { return random_.Next(); }
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  // Takes every event the window has for us; ends the program when it is gone or a signal came.
+  void HandleEvents();
+  // Sleeps until `deadline`, waking for the window's events and for signals.
+  void WaitUntil(Clock::time_point deadline);
+  void PresentIfChanged();
+  void Present();
+  void PaintBorders();
+
+  std::unique_ptr<Connection> connection_;
+  ConsoleScreen screen_;
+  TuneSettings tuneSettings_;
+  ConsoleRandom random_;
+  // One band of output rows at a time goes to the display, so that even a window of 7680x4320
+  // needs only a little memory.
+  std::vector<std::uint32_t> band_;
+  std::vector<int> sourceColumns_;
+
+  bool shown_ = false;
+  Clock::time_point lastPresent_{};
+  Clock::time_point lastEvents_{};
+};
+
+}  // namespace volutrix

@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/console/foreign_window_console_services.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "volutrix/platform/console/local_clock.h"
+#include "volutrix/platform/console/picture_fit.h"
+
+namespace volutrix {
+
+namespace {
+
+// The standard PC palette, colours 0..15, as 8-bit red, green and blue.
+constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr PaletteColour kColourMask = 0x0F;
+// X colours have 16 bits a channel: 0xAB becomes 0xABAB.
+constexpr unsigned short kChannelTo16Bits = 257;
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+constexpr std::uint32_t kChannelMask = 0xFF;
+
+// While drawing, the window's events and the signals are looked at this often: an end is noticed
+// at once as far as anyone can tell, and a key poll stays cheap.
+constexpr auto kEventInterval = std::chrono::milliseconds(1);
+// A changed picture reaches the window at most this often while it is being drawn.
+constexpr auto kRefreshInterval = std::chrono::microseconds(1'000'000 / 60);
+// A wait only wakes this often, to no purpose but to stay robust against lost wake-ups.
+constexpr int kLongWaitMilliseconds = 500;
+constexpr double kLongestWaitSeconds = 86400;
+// Output rows sent to the display in one request.
+constexpr int kBandRows = 64;
+constexpr int kBitsPerPixel32 = 32;
+
+// Signal handlers and Xlib's error handlers are process-wide, so what they learn lives here; the
+// one set of services that installs them is its only reader.
+volatile std::sig_atomic_t endRequested = 0;
+int wakeWriteEnd = -1;
+volatile std::sig_atomic_t windowLost = 0;
+
+void RequestEnd(int) {
+  const int savedErrno = errno;
+  endRequested = 1;
+  if (wakeWriteEnd >= 0) {
+    const char wake = 0;
+    [[maybe_unused]] const ssize_t written = write(wakeWriteEnd, &wake, 1);
+  }
+  errno = savedErrno;
+}
+
+// Every request goes to the one window, so an error means that it is no longer there to draw in.
+int RememberError(Display*, XErrorEvent*) {
+  windowLost = 1;
+  return 0;
+}
+
+// Xlib ends the process when this returns, so it says why first.
+int ConnectionLost(Display*) {
+  constexpr char kMessage[] = "corvenal: lost the connection to the display\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(1);
+}
+
+std::string WindowName(unsigned long window) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "0x%lx", window);
+  return text.data();
+}
+
+}  // namespace
+
+// Everything of Xlib's that the services hold, released in the reverse order of its making.
+struct ForeignWindowConsoleServices::Connection {
+  Display* display = nullptr;
+  Window window = 0;
+  GC gc = nullptr;
+  Visual* visual = nullptr;
+  unsigned int depth = 0;
+  int width = 0;
+  int height = 0;
+  std::array<unsigned long, kPalette.size()> pixels{};
+  XImage* image = nullptr;
+  std::array<int, 2> wake = {-1, -1};
+  struct sigaction previousTerm {};
+  struct sigaction previousInt {};
+
+  ~Connection() {
+    if (image != nullptr) {
+      // The pixels belong to the services' band, not to the image.
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+    if (gc != nullptr)
+      XFreeGC(display, gc);
+    if (display != nullptr)
+      XCloseDisplay(display);
+    XSetErrorHandler(nullptr);
+    XSetIOErrorHandler(nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGINT, &previousInt, nullptr);
+    wakeWriteEnd = -1;
+    for (const int end : wake) {
+      if (end >= 0)
+        close(end);
+    }
+  }
+
+  // The signals that end the program only raise a flag and wake a waiting poll.
+  bool CatchSignals() {
+    if (pipe2(wake.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+      return false;
+    wakeWriteEnd = wake[1];
+    endRequested = 0;
+    struct sigaction action {};
+    action.sa_handler = RequestEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGTERM, &action, &previousTerm) == 0 &&
+           sigaction(SIGINT, &action, &previousInt) == 0;
+  }
+
+  // The palette's colours as the window's colour map holds them; one that cannot be had there
+  // falls back to black or white, whichever is nearer.
+  void AllocatePalette(Colormap colormap) {
+    const int screen = DefaultScreen(display);
+    for (std::size_t colour = 0; colour < kPalette.size(); ++colour) {
+      const std::uint32_t rgb = kPalette[colour];
+      XColor wanted{};
+      wanted.red =
+          static_cast<unsigned short>(((rgb >> kRedShift) & kChannelMask) * kChannelTo16Bits);
+      wanted.green =
+          static_cast<unsigned short>(((rgb >> kGreenShift) & kChannelMask) * kChannelTo16Bits);
+      wanted.blue = static_cast<unsigned short>((rgb & kChannelMask) * kChannelTo16Bits);
+      if (XAllocColor(display, colormap, &wanted) != 0)
+        pixels[colour] = wanted.pixel;
+      else
+        pixels[colour] = colour < kPalette.size() / 2 ? BlackPixel(display, screen)
+                                                      : WhitePixel(display, screen);
+    }
+  }
+
+  // A band of rows as wide as the picture, over `data`.
+  void MakeImage(int pictureWidth, std::vector<std::uint32_t>& data) {
+    if (image != nullptr) {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+    image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr,
+                         static_cast<unsigned int>(pictureWidth), kBandRows, kBitsPerPixel32, 0);
+    if (image == nullptr)
+      return;
+    // The pixels are written in this machine's own order; Xlib turns them round for a display
+    // of the other order.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    data.assign(std::size_t(image->bytes_per_line) * kBandRows / sizeof(std::uint32_t) + 1, 0);
+    image->data = reinterpret_cast<char*>(data.data());
+  }
+};
+
+std::variant<std::unique_ptr<ForeignWindowConsoleServices>, std::string>
+ForeignWindowConsoleServices::Open(std::optional<unsigned long> window) {
+  auto connection = std::make_unique<Connection>();
+  if (!connection->CatchSignals())
+    return std::string("cannot watch for the signals that end it");
+  const char* display = std::getenv("DISPLAY");
+  connection->display = XOpenDisplay(nullptr);
+  if (connection->display == nullptr) {
+    return std::string("cannot open the display: ") +
+           (display == nullptr || *display == '\0' ? "DISPLAY is not set"
+                                                   : std::string("no X display at ") + display);
+  }
+  XSetErrorHandler(RememberError);
+  XSetIOErrorHandler(ConnectionLost);
+  windowLost = 0;
+  connection->window = window.value_or(DefaultRootWindow(connection->display));
+  const std::string name = WindowName(connection->window);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(connection->display, connection->window, &attributes) == 0 ||
+      windowLost != 0) {
+    return "there is no window " + name + " on the display";
+  }
+  if (attributes.c_class == InputOnly)
+    return "the window " + name + " cannot be drawn in";
+  connection->visual = attributes.visual;
+  connection->depth = static_cast<unsigned int>(attributes.depth);
+  connection->width = attributes.width;
+  connection->height = attributes.height;
+  connection->AllocatePalette(
+      attributes.colormap != 0
+          ? attributes.colormap
+          : DefaultColormap(connection->display, DefaultScreen(connection->display)));
+  // Only the window's shape and its end are of interest: its owner keeps the keys and the pointer.
+  XSelectInput(connection->display, connection->window, StructureNotifyMask | ExposureMask);
+  connection->gc = XCreateGC(connection->display, connection->window, 0, nullptr);
+  XSync(connection->display, False);
+  if (windowLost != 0)
+    return "there is no window " + name + " on the display";
+  return std::make_unique<ForeignWindowConsoleServices>(std::move(connection));
+}
+
+ForeignWindowConsoleServices::ForeignWindowConsoleServices(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)) {
+  connection_->MakeImage(FitPicture(connection_->width, connection_->height).width, band_);
+}
+
+ForeignWindowConsoleServices::~ForeignWindowConsoleServices() = default;
+
+void ForeignWindowConsoleServices::SetGraphicsMode() {
+  screen_.Reset();
+  shown_ = true;
+  PaintBorders();
+  Present();
+}
+
+std::string ForeignWindowConsoleServices::PollKey() {
+  const auto now = Clock::now();
+  if (now - lastEvents_ >= kEventInterval)
+    HandleEvents();
+  if (now - lastPresent_ >= kRefreshInterval)
+    PresentIfChanged();
+  // The window's owner has the keyboard.
+  return {};
+}
+
+double ForeignWindowConsoleServices::ClockSeconds() {
+  return LocalSecondsSinceMidnight();
+}
+
+void ForeignWindowConsoleServices::PauseSeconds(int seconds) {
+  PresentIfChanged();
+  // No key ever comes, so a pause for a key press lasts until the program is ended.
+  const auto deadline =
+      seconds == 0 ? Clock::time_point::max() : Clock::now() + std::chrono::seconds(seconds);
+  if (seconds >= 0)
+    WaitUntil(deadline);
+}
+
+void ForeignWindowConsoleServices::WaitSeconds(double seconds) {
+  PresentIfChanged();
+  // Also refuses NaN; a day is more than any caller asks for and keeps the deadline in range.
+  if (!(seconds > 0))
+    return;
+  const auto length = std::chrono::duration<double>(std::min(seconds, kLongestWaitSeconds));
+  WaitUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(length));
+}
+
+void ForeignWindowConsoleServices::PlayTune(std::string_view tune) {
+  WaitSeconds(TuneSeconds(ParseTune(tune, tuneSettings_)));
+}
+
+void ForeignWindowConsoleServices::EndProgram() {
+  connection_.reset();
+  throw ProgramEnd{0};
+}
+
+void ForeignWindowConsoleServices::HandleEvents() {
+  lastEvents_ = Clock::now();
+  if (endRequested != 0)
+    EndProgram();
+  Display* display = connection_->display;
+  bool repaint = false;
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    switch (event.type) {
+      case DestroyNotify:
+        if (event.xdestroywindow.window == connection_->window)
+          EndProgram();
+        break;
+      case ConfigureNotify:
+        if (event.xconfigure.window == connection_->window &&
+            (event.xconfigure.width != connection_->width ||
+             event.xconfigure.height != connection_->height)) {
+          connection_->width = event.xconfigure.width;
+          connection_->height = event.xconfigure.height;
+          connection_->MakeImage(FitPicture(connection_->width, connection_->height).width, band_);
+          repaint = true;
+        }
+        break;
+      case Expose:
+        repaint = repaint || event.xexpose.count == 0;
+        break;
+      default:
+        break;
+    }
+  }
+  if (windowLost != 0)
+    EndProgram();
+  if (repaint) {
+    PaintBorders();
+    Present();
+  }
+}
+
+void ForeignWindowConsoleServices::WaitUntil(Clock::time_point deadline) {
+  for (;;) {
+    HandleEvents();
+    XFlush(connection_->display);
+    const auto now = Clock::now();
+    if (now >= deadline)
+      return;
+    int timeout = kLongWaitMilliseconds;
+    if (deadline != Clock::time_point::max()) {
+      // Rounded up, so that the wait never wakes early and turns into a spin.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+      timeout = int(std::min<long long>(left, kLongWaitMilliseconds));
+    }
+    std::array<pollfd, 2> watched = {
+        pollfd{ConnectionNumber(connection_->display), POLLIN, 0},
+        pollfd{connection_->wake[0], POLLIN, 0},
+    };
+    if (poll(watched.data(), watched.size(), timeout) > 0 && (watched[1].revents & POLLIN) != 0) {
+      char drained = 0;
+      while (read(connection_->wake[0], &drained, 1) > 0) {
+      }
+    }
+  }
+}
+
+void ForeignWindowConsoleServices::PresentIfChanged() {
+  if (screen_.TakeChanged())
+    Present();
+}
+
+void ForeignWindowConsoleServices::Present() {
+  lastPresent_ = Clock::now();
+  Connection& x = *connection_;
+  if (!shown_ || x.image == nullptr)
+    return;
+  screen_.TakeChanged();
+  const PictureArea area = FitPicture(x.width, x.height);
+  // Each output pixel shows the picture's pixel under its centre.
+  sourceColumns_.resize(std::size_t(area.width));
+  for (int column = 0; column < area.width; ++column)
+    sourceColumns_[std::size_t(column)] = (2 * column + 1) * kScreenWidth / (2 * area.width);
+  const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
+  const auto& pixels = screen_.pixels();
+  for (int top = 0; top < area.height; top += kBandRows) {
+    const int rows = std::min(kBandRows, area.height - top);
+    for (int row = 0; row < rows; ++row) {
+      const int sourceRow = (2 * (top + row) + 1) * kScreenHeight / (2 * area.height);
+      const PaletteColour* source = pixels.data() + std::ptrdiff_t(sourceRow) * kScreenWidth;
+      std::uint32_t* target = band_.data() + std::ptrdiff_t(row) * area.width;
+      for (int column = 0; column < area.width; ++column) {
+        const unsigned long pixel =
+            x.pixels[source[sourceColumns_[std::size_t(column)]] & kColourMask];
+        if (direct)
+          target[column] = static_cast<std::uint32_t>(pixel);
+        else
+          XPutPixel(x.image, column, row, pixel);
+      }
+    }
+    XPutImage(x.display, x.window, x.gc, x.image, 0, 0, area.x, area.y + top,
+              static_cast<unsigned int>(area.width), static_cast<unsigned int>(rows));
+  }
+  XFlush(x.display);
+}
+
+void ForeignWindowConsoleServices::PaintBorders() {
+  Connection& x = *connection_;
+  const PictureArea area = FitPicture(x.width, x.height);
+  XSetForeground(x.display, x.gc, x.pixels[0]);
+  const auto fill = [&x](int left, int top, int width, int height) {
+    if (width > 0 && height > 0) {
+      XFillRectangle(x.display, x.window, x.gc, left, top, static_cast<unsigned int>(width),
+                     static_cast<unsigned int>(height));
+    }
+  };
+  fill(0, 0, x.width, area.y);
+  fill(0, area.y + area.height, x.width, x.height - area.y - area.height);
+  fill(0, area.y, area.x, area.height);
+  fill(area.x + area.width, area.y, x.width - area.x - area.width, area.height);
+}
+
+}  // namespace volutrix
