@@ -222,6 +222,7 @@ ForeignWindowConsoleServices::~ForeignWindowConsoleServices() = default;
 void ForeignWindowConsoleServices::SetGraphicsMode() {
   screen_.Reset();
   shown_ = true;
+  wholePictureStale_ = true;
   PaintBorders();
   Present();
 }
@@ -301,6 +302,7 @@ void ForeignWindowConsoleServices::HandleEvents() {
   if (windowLost != 0)
     EndProgram();
   if (repaint) {
+    wholePictureStale_ = true;
     PaintBorders();
     Present();
   }
@@ -343,31 +345,75 @@ void ForeignWindowConsoleServices::Present() {
     return;
   screen_.TakeChanged();
   const PictureArea area = FitPicture(x.width, x.height);
-  // Each output pixel shows the picture's pixel under its centre.
-  sourceColumns_.resize(std::size_t(area.width));
-  for (int column = 0; column < area.width; ++column)
-    sourceColumns_[std::size_t(column)] = (2 * column + 1) * kScreenWidth / (2 * area.width);
-  const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
+  if (sourceColumns_.size() != std::size_t(area.width)) {
+    // Each output pixel shows the picture's pixel under its centre.
+    sourceColumns_.resize(std::size_t(area.width));
+    for (int column = 0; column < area.width; ++column)
+      sourceColumns_[std::size_t(column)] = (2 * column + 1) * kScreenWidth / (2 * area.width);
+  }
   const auto& pixels = screen_.pixels();
   for (int top = 0; top < area.height; top += kBandRows) {
     const int rows = std::min(kBandRows, area.height - top);
-    for (int row = 0; row < rows; ++row) {
-      const int sourceRow = (2 * (top + row) + 1) * kScreenHeight / (2 * area.height);
-      const PaletteColour* source = pixels.data() + std::ptrdiff_t(sourceRow) * kScreenWidth;
-      std::uint32_t* target = band_.data() + std::ptrdiff_t(row) * area.width;
-      for (int column = 0; column < area.width; ++column) {
-        const unsigned long pixel =
-            x.pixels[source[sourceColumns_[std::size_t(column)]] & kColourMask];
-        if (direct)
-          target[column] = static_cast<std::uint32_t>(pixel);
-        else
-          XPutPixel(x.image, column, row, pixel);
+    // Only the columns of the band's rows that changed since the window last got them are sent.
+    int first = kScreenWidth, last = -1;
+    for (int row = top; row < top + rows; ++row) {
+      const int sourceRow = SourceRow(row, area.height);
+      const auto begin = std::ptrdiff_t(sourceRow) * kScreenWidth;
+      const auto* now = pixels.data() + begin;
+      const auto* sent = presented_.data() + begin;
+      if (!wholePictureStale_ && std::equal(now, now + kScreenWidth, sent))
+        continue;
+      int left = 0, right = kScreenWidth - 1;
+      if (!wholePictureStale_) {
+        while (now[left] == sent[left])
+          ++left;
+        while (now[right] == sent[right])
+          --right;
       }
+      first = std::min(first, left);
+      last = std::max(last, right);
     }
-    XPutImage(x.display, x.window, x.gc, x.image, 0, 0, area.x, area.y + top,
-              static_cast<unsigned int>(area.width), static_cast<unsigned int>(rows));
+    if (last < 0)
+      continue;
+    const auto columnsFrom = std::lower_bound(sourceColumns_.begin(), sourceColumns_.end(), first);
+    const auto columnsTo = std::upper_bound(columnsFrom, sourceColumns_.end(), last);
+    const int from = int(columnsFrom - sourceColumns_.begin());
+    const int to = int(columnsTo - sourceColumns_.begin());
+    if (from < to) {
+      PaintBand(top, rows, from, to, area.height);
+      XPutImage(x.display, x.window, x.gc, x.image, from, 0, area.x + from, area.y + top,
+                static_cast<unsigned int>(to - from), static_cast<unsigned int>(rows));
+    }
   }
+  // The band's rows that map to a changed picture row were all sent above.
+  presented_ = pixels;
+  wholePictureStale_ = false;
   XFlush(x.display);
+}
+
+int ForeignWindowConsoleServices::SourceRow(int outputRow, int outputHeight) {
+  return (2 * outputRow + 1) * kScreenHeight / (2 * outputHeight);
+}
+
+void ForeignWindowConsoleServices::PaintBand(int top, int rows, int from, int to,
+                                             int outputHeight) {
+  Connection& x = *connection_;
+  const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
+  const auto& pixels = screen_.pixels();
+  const auto width = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
+  for (int row = 0; row < rows; ++row) {
+    const PaletteColour* source =
+        pixels.data() + std::ptrdiff_t(SourceRow(top + row, outputHeight)) * kScreenWidth;
+    std::uint32_t* target = band_.data() + row * width;
+    for (int column = from; column < to; ++column) {
+      const unsigned long pixel =
+          x.pixels[source[sourceColumns_[std::size_t(column)]] & kColourMask];
+      if (direct)
+        target[column] = static_cast<std::uint32_t>(pixel);
+      else
+        XPutPixel(x.image, column, row, pixel);
+    }
+  }
 }
 
 void ForeignWindowConsoleServices::PaintBorders() {

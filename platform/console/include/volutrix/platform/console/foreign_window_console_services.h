@@ -69,7 +69,12 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   // Sleeps until `deadline`, waking for the window's events and for signals.
   void WaitUntil(Clock::time_point deadline);
   void PresentIfChanged();
+  // Sends the window what changed of the picture since it last got it.
   void Present();
+  // The picture's row that an output row of a picture `outputHeight` rows high shows.
+  static int SourceRow(int outputRow, int outputHeight);
+  // Fills the columns [from, to) of `rows` output rows from `top` into the band.
+  void PaintBand(int top, int rows, int from, int to, int outputHeight);
   void PaintBorders();
 
   std::unique_ptr<Connection> connection_;
@@ -80,6 +85,10 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   // needs only a little memory.
   std::vector<std::uint32_t> band_;
   std::vector<int> sourceColumns_;
+  // The picture as the window last got it, unless all of it is to be sent again (at the start,
+  // after a resize or when the window was uncovered).
+  ConsoleScreen::Pixels presented_{};
+  bool wholePictureStale_ = true;
 
   bool shown_ = false;
   Clock::time_point lastPresent_{};
