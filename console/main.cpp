@@ -1,19 +1,57 @@
 // SPDX-License-Identifier: MIT
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "volutrix/console/console_command_line.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
+#include "volutrix/platform/console/foreign_window_console_services.h"
 #include "volutrix/platform/console/sdl_console_services.h"
 #include "volutrix/platform/process/standard_streams.h"
+
+namespace {
 
 // The build names the language of this program, one of ConsoleLanguage's values, and the name it
 // answers under.
 constexpr auto kConsoleLanguage = volutrix::ConsoleLanguage::VOLUTRIX_CONSOLE_LANGUAGE;
 constexpr const char* kProgramName = VOLUTRIX_PROGRAM_NAME;
+// Where a screensaver daemon names the window it made for its display mode.
+constexpr const char* kDaemonWindowVariable = "XSCREENSAVER_WINDOW";
+
+int RunProgram(volutrix::ConsoleServices& services, volutrix::ConsoleStart start) {
+  try {
+    volutrix::RunConsoleProgram(services, volutrix::TextsOf<kConsoleLanguage>(), start);
+  } catch (const volutrix::ProgramEnd& end) {
+    return end.status;
+  }
+}
+
+int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display) {
+  auto opened = volutrix::SdlConsoleServices::Open(display);
+  if (const auto* reason = std::get_if<std::string>(&opened)) {
+    std::fprintf(stderr, "corvenal: cannot open the display: %s\n", reason->c_str());
+    return 1;
+  }
+  return RunProgram(**std::get_if<std::unique_ptr<volutrix::SdlConsoleServices>>(&opened),
+                    volutrix::ConsoleStart::WithTitleScreen);
+}
+
+// As a screensaver, in a window that someone else made; the root window without an id.
+int RunAsScreensaver(std::optional<unsigned long> window) {
+  auto opened = volutrix::ForeignWindowConsoleServices::Open(window);
+  if (const auto* reason = std::get_if<std::string>(&opened)) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, reason->c_str());
+    return 1;
+  }
+  return RunProgram(**std::get_if<std::unique_ptr<volutrix::ForeignWindowConsoleServices>>(&opened),
+                    volutrix::ConsoleStart::StraightToPictures);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   volutrix::OpenClosedStandardStreams();
@@ -21,15 +59,26 @@ int main(int argc, char** argv) {
   if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&commandLine)) {
     return volutrix::Deliver(*reply);
   }
-  auto opened = volutrix::SdlConsoleServices::Open();
-  if (const auto* reason = std::get_if<std::string>(&opened)) {
-    std::fprintf(stderr, "corvenal: cannot open the display: %s\n", reason->c_str());
+  const auto& options = *std::get_if<volutrix::ConsoleOptions>(&commandLine);
+  switch (options.output) {
+    case volutrix::ConsoleOutput::FullScreen:
+      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::FullScreen);
+    case volutrix::ConsoleOutput::Window:
+      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::Window);
+    case volutrix::ConsoleOutput::WindowById:
+      return RunAsScreensaver(options.windowId);
+    case volutrix::ConsoleOutput::RootWindow:
+      break;
+  }
+  // The daemon asks for the root window and names the window it means in its environment.
+  const char* named = std::getenv(kDaemonWindowVariable);
+  if (named == nullptr || *named == '\0')
+    return RunAsScreensaver(std::nullopt);
+  const auto window = volutrix::ParseWindowId(named);
+  if (!window) {
+    std::fprintf(stderr, "%s: %s is not a window id: '%s'\n", kProgramName, kDaemonWindowVariable,
+                 named);
     return 1;
   }
-  auto& services = *std::get<std::unique_ptr<volutrix::SdlConsoleServices>>(opened);
-  try {
-    volutrix::RunConsoleProgram(services, volutrix::TextsOf<kConsoleLanguage>());
-  } catch (const volutrix::ProgramEnd& end) {
-    return end.status;
-  }
+  return RunAsScreensaver(window);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -64,8 +65,80 @@ INSTANTIATE_TEST_SUITE_P(
         testing::WrongCommandLine{
             "OptionAfterStray", {"picture", "--help"}, "unexpected argument 'picture'"},
         testing::WrongCommandLine{
-            "ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"}),
+            "ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
+        testing::WrongCommandLine{
+            "WindowIdWithoutValue", {"--window-id"}, "option '--window-id' needs a value"},
+        testing::WrongCommandLine{"WindowIdNotANumber",
+                                  {"--window-id", "twelve"},
+                                  "option '--window-id' needs a window id, decimal or "
+                                  "0x-hexadecimal, not 'twelve'"},
+        testing::WrongCommandLine{"WindowIdOfTheDaemonsSpellingNegative",
+                                  {"-window-id", "-5"},
+                                  "option '--window-id' needs a window id, decimal or "
+                                  "0x-hexadecimal, not '-5'"},
+        testing::WrongCommandLine{"TwoOutputs",
+                                  {"--window", "--root"},
+                                  "--window, --root and --window-id are one each; give only one"},
+        testing::WrongCommandLine{"RootAndAWindowId",
+                                  {"-root", "-window-id", "0x10"},
+                                  "--window, --root and --window-id are one each; give only one"},
+        testing::WrongCommandLine{
+            "DaemonSpellingOfAnotherOption", {"-window"}, "unknown option '-w'"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+struct OutputCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  ConsoleOutput output;
+  unsigned long windowId;
+};
+
+class ConsoleCommandLineOutputs : public ::testing::TestWithParam<OutputCase> {};
+
+// The screensaver daemon writes -root and -window-id with one dash; both spellings mean the same.
+TEST_P(ConsoleCommandLineOutputs, ChooseWhereThePicturesGo) {
+  const auto options = std::get<ConsoleOptions>(Parse(GetParam().arguments));
+  EXPECT_EQ(options.output, GetParam().output);
+  EXPECT_EQ(options.windowId, GetParam().windowId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleCommandLineOutputs,
+    ::testing::Values(
+        OutputCase{"None", {}, ConsoleOutput::FullScreen, 0},
+        OutputCase{"Window", {"--window"}, ConsoleOutput::Window, 0},
+        OutputCase{"Root", {"--root"}, ConsoleOutput::RootWindow, 0},
+        OutputCase{"DaemonsRoot", {"-root"}, ConsoleOutput::RootWindow, 0},
+        OutputCase{"RootTwice", {"-root", "--root"}, ConsoleOutput::RootWindow, 0},
+        OutputCase{"Decimal", {"--window-id", "4194311"}, ConsoleOutput::WindowById, 4194311},
+        OutputCase{"Hexadecimal", {"--window-id=0x400007"}, ConsoleOutput::WindowById, 0x400007},
+        OutputCase{"DaemonsWindowId", {"-window-id", "0X2A"}, ConsoleOutput::WindowById, 42}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct WindowIdCase {
+  const char* text;
+  std::optional<unsigned long> id;
+};
+
+class WindowIds : public ::testing::TestWithParam<WindowIdCase> {};
+
+// The daemon's XSCREENSAVER_WINDOW is read the same way as --window-id's value.
+TEST_P(WindowIds, AreDecimalOrHexadecimalAndNeverZero) {
+  EXPECT_EQ(ParseWindowId(GetParam().text), GetParam().id) << "'" << GetParam().text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowIds,
+    ::testing::Values(WindowIdCase{"1", 1}, WindowIdCase{"0x1a", 0x1a},
+                      WindowIdCase{"4294967295", 4294967295UL},
+                      WindowIdCase{"0xFFFFFFFF", 0xFFFFFFFFUL}, WindowIdCase{"", std::nullopt},
+                      WindowIdCase{"0", std::nullopt}, WindowIdCase{"0x0", std::nullopt},
+                      WindowIdCase{"0x", std::nullopt}, WindowIdCase{"+5", std::nullopt},
+                      WindowIdCase{" 5", std::nullopt}, WindowIdCase{"5 ", std::nullopt},
+                      WindowIdCase{"0x1g", std::nullopt}, WindowIdCase{"12ab", std::nullopt},
+                      WindowIdCase{"4294967296", std::nullopt},
+                      WindowIdCase{"0x100000000", std::nullopt},
+                      WindowIdCase{"99999999999999999999999", std::nullopt}));
 
 // getopt keeps its place between calls; a second program run in the same process (a test, say)
 // must not start where the last one stopped.

@@ -1,19 +1,41 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "volutrix/command_line/command_line_reply.h"
 
 namespace volutrix {
 
+// Where the pictures are shown.
+enum class ConsoleOutput {
+  FullScreen,
+  // A resizable window of the program's own, with everything else as on the full screen.
+  Window,
+  // As a screensaver, in a window that someone else made: the root window (or, at run time, the
+  // one the daemon names in XSCREENSAVER_WINDOW) or the window given by id. No title screen, no
+  // sound, no keys.
+  RootWindow,
+  WindowById,
+};
+
 // How the command line asks the console program to run. Without options it runs as it always
 // does: full screen, title first.
-struct ConsoleOptions {};
+struct ConsoleOptions {
+  ConsoleOutput output = ConsoleOutput::FullScreen;
+  // With WindowById, the window's id.
+  unsigned long windowId = 0;
+};
 
-// Reads corvenal's command line (argv as main receives it) with getopt_long. `program` is the name
-// the program answers under (corvenal, corvenal-nl). Not reentrant: getopt keeps its place in
-// globals, which this resets on every call.
+// An X window id as a user or a screensaver daemon writes it: decimal or 0x-hexadecimal, nothing
+// else around it; nothing for any other text and for 0, which names no window.
+std::optional<unsigned long> ParseWindowId(std::string_view text);
+
+// Reads corvenal's command line (argv as main receives it) with getopt_long; the screensaver
+// daemon's single-dash spellings -root and -window-id are taken as --root and --window-id.
+// `program` is the name the program answers under (corvenal, corvenal-nl). Not reentrant: getopt
+// keeps its place in globals, which this resets on every call.
 CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, int argc,
                                                     char* const argv[]);
 
