@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# corvenal in a window that another program made, as a screensaver daemon runs it, in a private X
+# server (scripts/with-xvfb):
+#   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE
+# CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
+# window-destroyed, follows-resize, bad-window, daemon-environment, root-window; and own-window
+# (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
+set -uo pipefail
+check=$1 program=$2 x_test_window=$3 request_close=$4
+work=$(mktemp -d)
+pid= creator=
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$creator" ] && kill "$creator" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($check): $*" >&2
+  [ -s "$work/stderr" ] && { echo "--- the program's standard error:" >&2; cat "$work/stderr" >&2; }
+  exit 1
+}
+# Times in milliseconds.
+now() { date +%s%3N; }
+
+# Makes a test window of the size $1 and sets $window to its id.
+make_window() {
+  coproc maker { exec "$x_test_window" create "$1"; }
+  creator=$maker_PID
+  read -r -t 10 window <&"${maker[0]}" || fail "no test window of $1"
+}
+
+start_program() {
+  started=$(now)
+  "$program" "$@" 2>"$work/stderr" &
+  pid=$!
+}
+
+# The distinct colours (hex RRGGBB) of the drawable $1 as it is now, one per line.
+colours_of() {
+  import -window "$1" "$work/shot.png" 2>/dev/null &&
+    convert "$work/shot.png" -depth 8 -format %c histogram:info: | grep -o '#[0-9A-F]\{6\}' |
+    tr -d '#' | sort -u
+}
+
+readonly palette="000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55
+55FFFF FF5555 FF55FF FFFF55 FFFFFF"
+
+# Waits until the drawable $1 shows a picture, at most 2 seconds after the start (or $2 seconds,
+# for a window so large that each look at it takes long): colours besides black, each of them one
+# of the palette's.
+wait_for_picture() {
+  local deadline=$((started + ${2:-2} * 1000)) colours colour
+  while [ "$(now)" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed a picture"
+    colours=$(colours_of "$1")
+    if [ "$(echo "$colours" | grep -cv '^000000$')" -gt 0 ]; then
+      for colour in $colours; do
+        [[ " ${palette//$'\n'/ } " == *" $colour "* ]] || fail "colour $colour is not the palette's"
+      done
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "no picture in $1 within ${2:-2} s of the start"
+}
+
+# Waits at most $1 milliseconds for the program to end, then checks its exit status is $2.
+expect_end() {
+  local deadline=$(($(now) + $1)) status
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$(now)" -lt "$deadline" ] || fail "the program was still running $1 ms later"
+    sleep 0.01
+  done
+  wait "$pid"
+  status=$?
+  pid=
+  [ "$status" = "$2" ] || fail "exit status $status, expected $2"
+}
+
+expect_quiet() {
+  [ -s "$work/stderr" ] && fail "the program wrote to standard error"
+  return 0
+}
+
+case $check in
+  small-window)
+    # The size of the settings dialog's preview; SIGTERM is how the daemon ends a mode.
+    make_window 150x100
+    start_program --window-id "$window"
+    wait_for_picture "$window"
+    kill -TERM "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  large-window)
+    make_window 4000x3000
+    start_program -window-id "$((window))"
+    wait_for_picture "$window" 10
+    kill -INT "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  window-destroyed)
+    make_window 320x240
+    start_program --window-id "$window"
+    wait_for_picture "$window"
+    "$x_test_window" destroy "$window" || fail "could not destroy the window"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  follows-resize)
+    # Grown in the middle of the pictures, the window is filled anew: the picture reaches past
+    # where the small window ended.
+    make_window 320x240
+    start_program --window-id "$window"
+    wait_for_picture "$window"
+    xdotool windowsize "$window" 1280 960
+    sleep 1.5
+    import -window "$window" "$work/shot.png" || fail "no screenshot of the grown window"
+    [ "$(convert "$work/shot.png" -crop 960x720+320+240 +repage -format '%[fx:maxima>0]' info:)" = 1 ] ||
+      fail "nothing drawn where the window grew"
+    kill -TERM "$pid"
+    expect_end 500 0
+    ;;
+  bad-window)
+    # A window that was there and is gone, and a number that never was a window.
+    make_window 10x10
+    "$x_test_window" destroy "$window"
+    for id in "$window" 4294967295; do
+      start_program --window-id "$id"
+      expect_end 2000 1
+      [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error for $id"
+      grep -q "^corvenal: .*window" "$work/stderr" || fail "unexpected message for $id"
+    done
+    ;;
+  daemon-environment)
+    # The daemon names its window in the environment and asks for the root window.
+    make_window 400x300
+    XSCREENSAVER_WINDOW=$window start_program -root
+    wait_for_picture "$window"
+    kill -TERM "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  root-window)
+    env -u XSCREENSAVER_WINDOW "$program" --root 2>"$work/stderr" &
+    pid=$! started=$(now)
+    wait_for_picture root
+    kill -TERM "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  own-window)
+    # The largest whole multiple of 640x480 within four fifths of the screen; the title screen
+    # first, then the pictures; a resize in the middle of one, then the close button.
+    start_program --window
+    window=
+    for _ in $(seq 100); do
+      window=$(xdotool search --onlyvisible --name '^corvenal$' | head -1)
+      [ -n "$window" ] && break
+      sleep 0.02
+    done
+    [ -n "$window" ] || fail "no corvenal window"
+    wait_for_picture "$window"
+    geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [ "$geometry" = 640x480 ] || fail "the window is $geometry, expected 640x480"
+    xdotool key --window "$window" x
+    sleep 1
+    xdotool windowsize "$window" 1280 960
+    sleep 0.5
+    import -window "$window" "$work/shot.png" || fail "no screenshot of the grown window"
+    [ "$(convert "$work/shot.png" -crop 640x480+640+480 +repage -format '%[fx:maxima>0]' info:)" = 1 ] ||
+      fail "nothing drawn where the window grew"
+    "$request_close" corvenal || fail "no corvenal window to close"
+    expect_end 1000 0
+    ;;
+  *)
+    fail "no such check"
+    ;;
+esac
+echo "ok ($check)"
