@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package of a build tree, checks what it declares and holds, unpacks it into a
-# scratch root and starts each installed program headless, long enough to see it run.
+# Builds the Debian package of a build tree, has lintian check it, checks what it declares and
+# holds, unpacks it into a scratch root and starts each installed program headless, long enough
+# to see it run.
 #   debian_package_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
@@ -13,6 +14,10 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1
   { cat "$work/cpack.log" >&2; fail "cpack could not make the package"; }
 deb=$(ls "$work"/out/volutrix_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no volutrix_*.deb was made"
+
+# Debian's own checker: any error or warning fails (its informational notes do not).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { grep -v '^running with root' "$work/lintian.log" >&2; fail "lintian finds fault with the package"; }
 
 depends=$(dpkg-deb --field "$deb" Depends)
 for library in libsdl2 libqt6widgets6; do
@@ -31,7 +36,8 @@ for file in usr/bin/corvenal usr/bin/corvenal-nl usr/bin/brisan \
             usr/share/icons/hicolor/scalable/apps/volutrix.svg \
             usr/share/icons/hicolor/48x48/apps/volutrix.png \
             usr/share/man/man6/corvenal.6.gz usr/share/man/man6/corvenal-nl.6.gz \
-            usr/share/man/man6/brisan.6.gz; do
+            usr/share/man/man6/brisan.6.gz \
+            usr/share/doc/volutrix/copyright usr/share/doc/volutrix/changelog.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 
