@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "volutrix/command_line/version.h"
+#include "volutrix/command_line/release.h"
 
 namespace volutrix {
 

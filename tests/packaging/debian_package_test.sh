@@ -41,6 +41,12 @@ for file in usr/bin/corvenal usr/bin/corvenal-nl usr/bin/brisan \
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 
+# A placeholder address would point users to a page or a mailbox that is not there.
+if grep -rlF example.org "$root"; then
+  fail "the package ships an example.org address"
+fi
+dpkg-deb --field "$deb" | grep -F example.org && fail "the package declares an example.org address"
+
 # Runs an installed program for two seconds; it passes if it is still running then.
 runs() {
   local name=$1

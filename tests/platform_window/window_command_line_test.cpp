@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/command_line_cases.h"
-#include "volutrix/command_line/version.h"
+#include "volutrix/command_line/release.h"
 
 namespace volutrix::platform {
 namespace {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "form1_constants.h"
+#include "volutrix/command_line/release.h"
 #include "volutrix/geometry/nearest.h"
 #include "volutrix/window/form1.h"
 
@@ -13,7 +14,6 @@ constexpr const char* kBoxTitle = "Spiralen";
 // Two line feeds and a carriage return between the two lines of each box.
 constexpr const char* kBoxLineBreak = "\n\n\r";
 constexpr const char* kCreditLine = "Volutrix: fractal spirals, made by the Volutrix authors";
-constexpr const char* kWebAddress = "https://volutrix.example.org";
 constexpr const char* kLeftSliderLine = "Left slider = more colors/branches";
 constexpr const char* kRightSliderLine = "Right slider = higher resolution";
 
@@ -57,8 +57,20 @@ void Form1::mnuEnd_Click() {
   toolkit_.EndProgram();
 }
 
+namespace {
+
+// The box's second line is the project's web address; a build without one names the program's
+// version instead of pointing to a page that is not there.
+std::string MooSecondLine() {
+  if (!kHomepage.empty())
+    return std::string(kHomepage);
+  return "brisan " + std::string(kVersion);
+}
+
+}  // namespace
+
 void Form1::mnuMoo_Click() {
-  toolkit_.ShowInformation(kBoxTitle, std::string(kCreditLine) + kBoxLineBreak + kWebAddress);
+  toolkit_.ShowInformation(kBoxTitle, std::string(kCreditLine) + kBoxLineBreak + MooSecondLine());
 }
 
 void Form1::mnuSliders_Click() {
