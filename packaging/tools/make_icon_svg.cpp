@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Writes Volutrix's icon as SVG on standard output: a real console picture, drawn by the shared
 // geometry from a fixed seed, each arm's coloured curve one polyline on a dark rounded square.
+// --small draws the picture for the smallest sizes, where twenty thin arms run together into a
+// smudge: a plan with four arms from a seed of its own, each arm in its light colour, in strokes
+// ten times as thick.
 //
-//   make_icon_svg [SEED]
+//   make_icon_svg [--small] [SEED]
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,14 +22,25 @@
 namespace volutrix {
 namespace {
 
-constexpr std::uint32_t kDefaultSeed = 6;
+// What sets the large and the small picture apart.
+struct IconStyle {
+  std::uint32_t seed;
+  double strokeWidth;
+  // The icon stops where the console would still be drawing curves far finer than its strokes.
+  float threshold;
+  bool lightColours;
+};
+constexpr IconStyle kLargeIcon{6, 3.2, 2.5f, false};
+// At 16 pixels a stroke of 32 units is one pixel wide; seed 172 gives a plan of four arms.
+constexpr IconStyle kSmallIcon{172, 32, 3, true};
+// Each palette colour's light form: colours 1 to 7 turn into 9 to 15, dark grey into light grey.
+constexpr std::array<PaletteColour, 16> kLightForm = {0, 9, 10, 11, 12, 13, 14, 15,
+                                                      7, 9, 10, 11, 12, 13, 14, 15};
+
 constexpr double kIconSize = 512;
 constexpr double kCornerRadius = 72;
 // The figure's outermost point lies this far from the centre, as a share of the icon's size.
 constexpr double kReach = 0.46;
-constexpr double kStrokeWidth = 3.2;
-// The icon stops where the console would still be drawing curves far finer than its strokes.
-constexpr float kIconThreshold = 2.5f;
 
 constexpr std::array<const char*, 16> kPalette = {
     "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
@@ -36,9 +50,11 @@ constexpr std::array<const char*, 16> kPalette = {
 // so consecutive segments of a colour join up, give or take the half unit of rounding.
 class PolylineSurface : public DrawingSurface<ConsoleEdition> {
  public:
+  explicit PolylineSurface(bool lightColours) : lightColours_(lightColours) {}
+
   Point<float> Centre() const override { return {}; }
   void DrawSegment(Point<float> from, Point<float> to, const PaletteColour& colour) override {
-    auto& curve = curves_[colour];
+    auto& curve = curves_[lightColours_ ? kLightForm[colour] : colour];
     if (curve.empty())
       curve.push_back(from);
     curve.push_back(to);
@@ -65,6 +81,7 @@ class PolylineSurface : public DrawingSurface<ConsoleEdition> {
   }
 
  private:
+  bool lightColours_;
   std::array<std::vector<Point<float>>, 16> curves_;
 };
 
@@ -73,14 +90,21 @@ class PolylineSurface : public DrawingSurface<ConsoleEdition> {
 
 int main(int argc, char** argv) {
   using namespace volutrix;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool small = !arguments.empty() && arguments.front() == "--small";
+  if (small)
+    arguments.erase(arguments.begin());
+  const IconStyle style = small ? kSmallIcon : kLargeIcon;
   const auto seed =
-      argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : kDefaultSeed;
+      arguments.empty()
+          ? style.seed
+          : static_cast<std::uint32_t>(std::strtoul(arguments[0].c_str(), nullptr, 10));
   std::mt19937 engine(seed);
   auto random = [&engine] { return static_cast<float>(engine() >> 8) * 0x1p-24f; };
   auto plan = PlanFractalSpiral(ConsolePlanSettings(4 * std::atan(1.0f)), random);
 
-  PolylineSurface surface;
-  auto drawing = StartDrawing(plan, kIconThreshold, surface);
+  PolylineSurface surface(style.lightColours);
+  auto drawing = StartDrawing(plan, style.threshold, surface);
   while (!MeasureStep(drawing))
     CommitStep(drawing);
 
@@ -93,7 +117,7 @@ int main(int argc, char** argv) {
   std::printf(
       "<g fill=\"none\" stroke-width=\"%.1f\" stroke-linecap=\"round\" "
       "stroke-linejoin=\"round\">\n",
-      kStrokeWidth);
+      style.strokeWidth);
   surface.Write(stdout);
   std::printf("</g>\n</svg>\n");
   return 0;
