@@ -25,7 +25,7 @@
 #include "volutrix/geometry/rotating_spiral.h"
 #include "volutrix/platform/window/qt_toolkit.h"
 #include "volutrix/window/form1.h"
-#include "volutrix/window/window_random.h"
+#include "volutrix/geometry/window_random.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ class WindowSurface : public volutrix::DrawingSurface<volutrix::WindowedEdition>
 // One fractal picture from a fixed seed, as the window's procedure draws it; returns the steps.
 long DrawFractal(Window& window, bool pump) {
   auto& form = *window.form;
-  volutrix::window::WindowRandom random;
+  volutrix::WindowRandom random;
   random.Seed(kFractalSeed);
   const auto settings =
       volutrix::WindowedPlanSettings(form.Branching, form.Resolution, form.BaseRadius, form.Pi);

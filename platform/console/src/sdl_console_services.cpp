@@ -25,11 +25,6 @@ constexpr int kWindowShareNumerator = 4;
 constexpr int kWindowShareDenominator = 5;
 constexpr const char* kDriversWithoutWayland = "x11,kmsdrm,offscreen,dummy";
 
-// The standard PC palette, colours 0..15.
-constexpr std::array<Uint32, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 constexpr Uint32 kOpaque = 0xFF000000;
 
 // Events are taken at most this often while drawing, which keeps a key poll cheap and still gives
@@ -253,11 +248,11 @@ void SdlConsoleServices::PlayTune(std::string_view tune) {
 }
 
 void SdlConsoleServices::SeedRandom(double seed) {
-  random_.Seed(seed);
+  random_.Seed(ConsoleSeedOfClock(seed));
 }
 
 float SdlConsoleServices::NextRandom() {
-  return random_.Next();
+  return random_();
 }
 
 void SdlConsoleServices::EndProgram() {
@@ -377,7 +372,7 @@ void SdlConsoleServices::Present() {
         reinterpret_cast<Uint32*>(static_cast<Uint8*>(texturePixels) + std::ptrdiff_t(y) * pitch);
     const PaletteColour* source = pixels.data() + std::ptrdiff_t(y) * kScreenWidth;
     for (int x = 0; x < kScreenWidth; ++x)
-      row[x] = kOpaque | kPalette[source[x] & 0x0F];
+      row[x] = kOpaque | kPcPalette[source[x] & 0x0F];
   }
   SDL_UnlockTexture(texture_.get());
   int width = 0, height = 0;

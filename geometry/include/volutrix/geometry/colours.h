@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace volutrix {
 
 // A console colour: an index 0..15 into the standard 16-colour PC palette.
 using PaletteColour = std::uint8_t;
+
+// The standard PC palette that the console's colours 0..15 stand for, as 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> kPcPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
 
 // A windowed colour as the toolkit draws it.
 struct RgbColour {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "volutrix/window/toolkit.h"
-#include "volutrix/window/window_random.h"
+#include "volutrix/geometry/window_random.h"
 
 namespace volutrix::window {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "volutrix/console/console_services.h"
-#include "volutrix/platform/console/console_random.h"
+#include "volutrix/geometry/console_random.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/tune.h"
 
@@ -59,8 +59,8 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   void PauseSeconds(int seconds) override;
   void WaitSeconds(double seconds) override;
   void PlayTune(std::string_view tune) override;
-  void SeedRandom(double seed) override { random_.Seed(seed); }
-  float NextRandom() override { return random_.Next(); }
+  void SeedRandom(double seed) override { random_.Seed(ConsoleSeedOfClock(seed)); }
+  float NextRandom() override { return random_(); }
   [[noreturn]] void EndProgram() override;
 
  private:

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "volutrix/console/console_services.h"
-#include "volutrix/platform/console/console_random.h"
+#include "volutrix/geometry/console_random.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/key_queue.h"
 #include "volutrix/platform/console/sdl_resources.h"

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <random>
 
-namespace volutrix::window {
+namespace volutrix {
 
-// The window's one random generator: uniform single-precision reals in [0, 1), seeded once when
-// the window loads. 24 random bits scaled by 2^-24, so that no draw rounds up to 1.
+// The windowed edition's one random generator: uniform single-precision reals in [0, 1), seeded
+// once when the window loads. 24 random bits scaled by 2^-24, so that no draw rounds up to 1. It
+// lives beside the geometry so that a seed's pictures can be made again without a window.
 class WindowRandom {
  public:
   void Seed(std::uint64_t seed) { engine_.seed(seed); }
@@ -19,4 +20,4 @@ class WindowRandom {
   std::mt19937_64 engine_;
 };
 
-}  // namespace volutrix::window
+}  // namespace volutrix
