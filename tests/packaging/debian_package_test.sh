@@ -37,6 +37,7 @@ for file in usr/bin/corvenal usr/bin/corvenal-nl usr/bin/brisan \
             usr/share/icons/hicolor/48x48/apps/volutrix.png \
             usr/share/man/man6/corvenal.6.gz usr/share/man/man6/corvenal-nl.6.gz \
             usr/share/man/man6/brisan.6.gz \
+            usr/bin/volutrix-render usr/share/man/man1/volutrix-render.1.gz \
             usr/share/doc/volutrix/copyright usr/share/doc/volutrix/changelog.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+
+#include "volutrix/geometry/console_random.h"
+#include "volutrix/geometry/drawing_surface.h"
+#include "volutrix/geometry/edition.h"
+#include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/plan_settings.h"
+#include "volutrix/geometry/window_random.h"
+
+namespace volutrix::render {
+
+// Which program's pictures: corvenal's palette pictures, or brisan's fractal pictures in RGB.
+enum class PictureEdition { Console, Window };
+
+// What fixes a picture beyond its seed and number: for window pictures the sliders and the size of
+// the drawing area in pixels, since the window scales its plan with its base radius.
+struct PictureSettings {
+  PictureEdition edition = PictureEdition::Console;
+  std::uint32_t seed = 0;
+  int picture = 1;  // counts from 1, as the programs' own seed lines do
+  int branching = 1;
+  int resolution = 3;
+  int width = 0;
+  int height = 0;
+};
+
+// The plans a seed gives, one after another, as a program seeded with it makes them.
+template <class Edition, class Random>
+class PlanSequence {
+ public:
+  PlanSequence(const PlanSettings<Edition>& settings, std::uint32_t seed) : settings_(settings) {
+    random_.Seed(seed);
+  }
+  FractalSpiralPlan<Edition> Next() { return PlanFractalSpiral(settings_, random_); }
+
+ private:
+  PlanSettings<Edition> settings_;
+  Random random_;
+};
+
+using ConsolePlans = PlanSequence<ConsoleEdition, ConsoleRandom>;
+using WindowPlans = PlanSequence<WindowedEdition, WindowRandom>;
+
+// corvenal's plans of `seed`, from its first picture on.
+ConsolePlans ConsolePlansOf(std::uint32_t seed);
+
+// brisan's fractal plans for the seed, sliders and drawing area of the settings, from its first
+// picture on, as brisan makes them in fractal mode when nothing changes between pictures. Window
+// pictures are measured in twips at 96 dots per inch, as brisan's are on an ordinary screen.
+WindowPlans WindowPlansOf(const PictureSettings& settings);
+
+// Twips per pixel at 96 dots per inch.
+inline constexpr double kTwipsPerPixel = 15;
+
+// The window's centre and base radius, in twips, for a drawing area of the settings' size.
+Point<double> WindowCentre(const PictureSettings& settings);
+double WindowBaseRadius(const PictureSettings& settings);
+
+// Draws a whole console picture as corvenal does with waiting off: every step up to the one that
+// converges, which is not drawn.
+void DrawConsolePicture(FractalSpiralPlan<ConsoleEdition>& plan,
+                        DrawingSurface<ConsoleEdition>& surface);
+
+// Draws a whole window picture as brisan's fractal procedure does. Where a tiny base radius lets
+// the profile stop shrinking before any step converges, brisan would redraw the same curves until
+// stopped; the drawing ends after the first turn that changes nothing instead.
+void DrawWindowPicture(FractalSpiralPlan<WindowedEdition>& plan, double baseRadius,
+                       DrawingSurface<WindowedEdition>& surface);
+
+}  // namespace volutrix::render

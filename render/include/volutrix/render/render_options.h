@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "volutrix/render/output_name.h"
+#include "volutrix/render/picture_source.h"
+#include "volutrix/render/picture_writer.h"
+
+namespace volutrix::render {
+
+// The largest side of an output, and the most pictures a command line may ask for: enough for any
+// wall, and small enough that no command line makes the program run for days.
+inline constexpr int kLargestSide = 32768;
+inline constexpr int kLastPicture = 1000000;
+
+// What the command line asks for, checked: every field is within its range and fits the others.
+struct RenderOptions {
+  PictureSettings picture;  // the first picture; a count makes the ones after it
+  int count = 1;
+  OutputName output;
+  FileKind kind = FileKind::Png;
+  std::uint32_t background = 0;  // 0xRRGGBB
+  bool force = false;
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+// A command line that asks for nothing sensible: why, in one line.
+struct UsageError {
+  std::string message;
+};
+
+using RenderCommand = std::variant<RenderOptions, ShowHelp, ShowVersion, UsageError>;
+
+// Reads the command line; argv[0] is the program's name and is not read.
+RenderCommand ParseRenderCommand(int argc, char** argv);
+
+// The text of --help.
+std::string RenderHelp();
+
+}  // namespace volutrix::render

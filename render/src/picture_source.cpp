@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "volutrix/render/picture_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "volutrix/geometry/fractal_spiral_drawing.h"
+
+namespace volutrix::render {
+
+namespace {
+
+// The programs' own constants: corvenal's convergence threshold, brisan's share of the base
+// radius, its slider steps and the margin its figure keeps within the drawing area.
+constexpr float kConsoleThreshold = 0.6f;
+constexpr double kWindowThresholdOfRadius = 0.001;
+constexpr int kResolutionPerStep = 90;
+constexpr double kBaseRadiusOfHalfSize = 0.95;
+constexpr double kMiddle = 0.5;
+
+}  // namespace
+
+ConsolePlans ConsolePlansOf(std::uint32_t seed) {
+  return ConsolePlans(ConsolePlanSettings(4.0f * std::atan(1.0f)), seed);
+}
+
+Point<double> WindowCentre(const PictureSettings& settings) {
+  return {settings.width * kTwipsPerPixel * kMiddle, settings.height * kTwipsPerPixel * kMiddle};
+}
+
+double WindowBaseRadius(const PictureSettings& settings) {
+  const Point<double> centre = WindowCentre(settings);
+  return std::min(centre.x, centre.y) * kBaseRadiusOfHalfSize;
+}
+
+WindowPlans WindowPlansOf(const PictureSettings& settings) {
+  return WindowPlans(
+      WindowedPlanSettings(settings.branching, settings.resolution * kResolutionPerStep,
+                           WindowBaseRadius(settings), 4 * std::atan(1.0)),
+      settings.seed);
+}
+
+void DrawConsolePicture(FractalSpiralPlan<ConsoleEdition>& plan,
+                        DrawingSurface<ConsoleEdition>& surface) {
+  auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
+  while (!MeasureStep(drawing))
+    CommitStep(drawing);
+}
+
+void DrawWindowPicture(FractalSpiralPlan<WindowedEdition>& plan, double baseRadius,
+                       DrawingSurface<WindowedEdition>& surface) {
+  auto drawing = StartDrawing(plan, kWindowThresholdOfRadius * baseRadius, surface);
+  std::vector<WindowedEdition::ProfileValue> turnStart = plan.profile;
+  auto turn = drawing.turn;
+  while (!MeasureStep(drawing)) {
+    CommitStep(drawing);
+    if (drawing.turn == turn)
+      continue;
+    if (plan.profile == turnStart)
+      return;
+    turn = drawing.turn;
+    turnStart = plan.profile;
+  }
+}
+
+}  // namespace volutrix::render

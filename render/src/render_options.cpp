@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: MIT
+#include "volutrix/render/render_options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace volutrix::render {
+
+namespace {
+
+constexpr int kDefaultWidth = 1920;
+constexpr int kDefaultHeight = 1080;
+constexpr int kBranchingMinimum = 1;
+constexpr int kBranchingMaximum = 5;
+constexpr int kResolutionMinimum = 1;
+constexpr int kResolutionMaximum = 12;
+constexpr int kBranchingStart = 1;
+constexpr int kResolutionStart = 3;
+constexpr std::size_t kColourDigits = 6;
+constexpr int kHexBase = 16;
+
+enum Option : int {
+  kEdition = 256,
+  kSeed,
+  kPicture,
+  kSize,
+  kOutput,
+  kCount,
+  kBranching,
+  kResolution,
+  kBackground,
+  kForce,
+  kHelp,
+  kVersion,
+};
+
+constexpr option kOptions[] = {
+    {"edition", required_argument, nullptr, kEdition},
+    {"seed", required_argument, nullptr, kSeed},
+    {"picture", required_argument, nullptr, kPicture},
+    {"size", required_argument, nullptr, kSize},
+    {"output", required_argument, nullptr, kOutput},
+    {"count", required_argument, nullptr, kCount},
+    {"branching", required_argument, nullptr, kBranching},
+    {"resolution", required_argument, nullptr, kResolution},
+    {"background", required_argument, nullptr, kBackground},
+    {"force", no_argument, nullptr, kForce},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole decimal number within first..last, nothing else around it: no sign, no spaces.
+template <class Integer>
+std::optional<Integer> WholeNumber(std::string_view text, Integer first, Integer last) {
+  Integer value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.front() == '-' || text.front() == '+' || error != std::errc() ||
+      stop != end || value < first || value > last) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::uint32_t> Colour(std::string_view text) {
+  if (!text.empty() && text.front() == '#')
+    text.remove_prefix(1);
+  std::uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, kHexBase);
+  if (text.size() != kColourDigits || error != std::errc() || stop != end)
+    return std::nullopt;
+  return value;
+}
+
+// What was given, before the options are checked against each other.
+struct Given {
+  std::optional<std::uint32_t> seed;
+  std::optional<std::string> output;
+  bool size = false;
+  bool branching = false;
+  bool resolution = false;
+};
+
+UsageError Refuse(std::string why) {
+  return {"volutrix-render: " + std::move(why)};
+}
+
+RenderCommand CheckTogether(RenderOptions options, const Given& given,
+                            const std::string& outputText) {
+  if (!given.seed)
+    return Refuse("--seed N is needed: the seed whose pictures are made");
+  if (!given.output)
+    return Refuse("--output FILE is needed: the file to write (.png, .svg or .pdf)");
+  std::string why;
+  auto output = OutputName::Parse(outputText, why);
+  if (!output)
+    return Refuse(why);
+  options.output = *output;
+  const auto kind = KindOfName(options.output.For(options.picture.picture));
+  if (!kind)
+    return Refuse("the output's name must end in .png, .svg or .pdf: " + outputText);
+  options.kind = *kind;
+  if (options.count > 1 && !options.output.HasNumber())
+    return Refuse("--count needs an output with a picture number in it, like spiral-%03d.png");
+  if (options.picture.picture > kLastPicture - (options.count - 1))
+    return Refuse("--picture and --count reach past picture " + std::to_string(kLastPicture));
+  const bool window = options.picture.edition == PictureEdition::Window;
+  if (!window && (given.branching || given.resolution))
+    return Refuse("--branching and --resolution are the window's sliders: use --edition window");
+  return options;
+}
+
+}  // namespace
+
+RenderCommand ParseRenderCommand(int argc, char** argv) {
+  RenderOptions options;
+  options.picture.width = kDefaultWidth;
+  options.picture.height = kDefaultHeight;
+  options.picture.branching = kBranchingStart;
+  options.picture.resolution = kResolutionStart;
+  Given given;
+  std::string outputText;
+
+  // getopt keeps its place in globals: a fresh scan starts at 0, and its own messages stay off.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int option = getopt_long(argc, argv, ":", kOptions, nullptr);
+    if (option == -1)
+      break;
+    const std::string_view value = optarg != nullptr ? optarg : "";
+    // The option just read, for a complaint about it.
+    const std::string_view named = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    switch (option) {
+      case kEdition:
+        if (value == "console") {
+          options.picture.edition = PictureEdition::Console;
+        } else if (value == "window") {
+          options.picture.edition = PictureEdition::Window;
+        } else {
+          return Refuse("--edition must be console or window, not " + std::string(value));
+        }
+        break;
+      case kSeed:
+        given.seed = WholeNumber<std::uint32_t>(value, 0, UINT32_MAX);
+        if (!given.seed)
+          return Refuse("--seed must be a whole number 0..4294967295, not " + std::string(value));
+        options.picture.seed = *given.seed;
+        break;
+      case kPicture:
+        if (const auto picture = WholeNumber(value, 1, kLastPicture)) {
+          options.picture.picture = *picture;
+        } else {
+          return Refuse("--picture must be a whole number 1.." + std::to_string(kLastPicture) +
+                        ", not " + std::string(value));
+        }
+        break;
+      case kCount:
+        if (const auto count = WholeNumber(value, 1, kLastPicture)) {
+          options.count = *count;
+        } else {
+          return Refuse("--count must be a whole number 1.." + std::to_string(kLastPicture) +
+                        ", not " + std::string(value));
+        }
+        break;
+      case kSize: {
+        const std::size_t cross = value.find('x');
+        const auto width = WholeNumber(value.substr(0, cross), 1, kLargestSide);
+        const auto height = cross == std::string_view::npos
+                                ? std::nullopt
+                                : WholeNumber(value.substr(cross + 1), 1, kLargestSide);
+        if (!width || !height) {
+          return Refuse("--size must be WIDTHxHEIGHT, each 1.." + std::to_string(kLargestSide) +
+                        ", not " + std::string(value));
+        }
+        options.picture.width = *width;
+        options.picture.height = *height;
+        given.size = true;
+        break;
+      }
+      case kOutput:
+        outputText = value;
+        given.output = outputText;
+        break;
+      case kBranching:
+        if (const auto branching = WholeNumber(value, kBranchingMinimum, kBranchingMaximum)) {
+          options.picture.branching = *branching;
+          given.branching = true;
+        } else {
+          return Refuse("--branching must be 1..5, not " + std::string(value));
+        }
+        break;
+      case kResolution:
+        if (const auto resolution = WholeNumber(value, kResolutionMinimum, kResolutionMaximum)) {
+          options.picture.resolution = *resolution;
+          given.resolution = true;
+        } else {
+          return Refuse("--resolution must be 1..12, not " + std::string(value));
+        }
+        break;
+      case kBackground:
+        if (const auto colour = Colour(value)) {
+          options.background = *colour;
+        } else {
+          return Refuse("--background must be a colour #RRGGBB, not " + std::string(value));
+        }
+        break;
+      case kForce:
+        options.force = true;
+        break;
+      case kHelp:
+        return ShowHelp{};
+      case kVersion:
+        return ShowVersion{};
+      case ':':
+        return Refuse(std::string(named) + " needs a value (see --help)");
+      default:
+        return Refuse("unknown option " + std::string(named) + " (see --help)");
+    }
+  }
+  if (optind < argc)
+    return Refuse("unexpected argument " + std::string(argv[optind]) + " (see --help)");
+  return CheckTogether(options, given, outputText);
+}
+
+std::string RenderHelp() {
+  return R"(Usage: volutrix-render --seed N --output FILE [OPTION]...
+Draws Volutrix's fractal spirals into picture files, without a display: the pictures that
+corvenal and brisan draw with --seed N, at any size.
+
+  --edition console|window  console: corvenal's pictures in its 16 colours (the default);
+                            window: brisan's fractal pictures in their RGB colours
+  --seed N                  the seed, 0..4294967295, as the programs print it
+  --picture K               the K-th picture of the seed, from 1 (default 1)
+  --size WxH                the picture's size in pixels, each side 1..32768
+                            (default 1920x1080)
+  --output FILE             the file to write; .png, .svg or .pdf says which kind
+  --count M                 M pictures from K on; FILE then holds the picture number,
+                            as %d or %0Nd (spiral-%03d.png); %% is a percent sign
+  --branching 1..5          window pictures: the left slider (default 1)
+  --resolution 1..12        window pictures: the right slider (default 3)
+  --background #RRGGBB      the background colour (default black)
+  --force                   replace files that exist
+  --help                    show this help and end
+  --version                 show the version and end
+
+A file is written whole or not at all. Bad input is told in one line, with exit status 2.
+)";
+}
+
+}  // namespace volutrix::render

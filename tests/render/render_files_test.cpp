@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+// The real volutrix-render program, run as a user runs it, and the files it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "volutrix/render/picture_source.h"
+#include "volutrix/render/render_options.h"
+#include "volutrix/render/render_program.h"
+#include "volutrix/render/segment_runs.h"
+
+namespace volutrix::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string errors;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class RenderFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "render-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs the program in the test's folder with these arguments, each quoted for the shell.
+  Outcome Render(const std::vector<std::string>& arguments) {
+    std::string command = "cd '" + folder.string() + "' && '" VOLUTRIX_RENDER_PROGRAM "'";
+    for (const auto& argument : arguments)
+      command += " '" + argument + "'";
+    command += " >/dev/null 2>'" + (folder / "..errors").string() + "'";
+    const int status = std::system(command.c_str());
+    Outcome run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = ReadAll(folder / "..errors");
+    fs::remove(folder / "..errors");
+    return run;
+  }
+
+  fs::path folder;
+};
+
+TEST_F(RenderFiles, TheSameSeedTwiceGivesTheSameBytesAndAnotherSeedAnotherPicture) {
+  for (const char* kind : {"png", "svg"}) {
+    SCOPED_TRACE(kind);
+    const std::string first = std::string("first.") + kind;
+    const std::string again = std::string("again.") + kind;
+    const std::string other = std::string("other.") + kind;
+    ASSERT_EQ(Render({"--seed", "42", "--size", "320x200", "--output", first}).status, 0);
+    ASSERT_EQ(Render({"--seed", "42", "--size", "320x200", "--output", again}).status, 0);
+    ASSERT_EQ(Render({"--seed", "43", "--size", "320x200", "--output", other}).status, 0);
+    const std::string bytes = ReadAll(folder / first);
+    EXPECT_GT(bytes.size(), 100u);
+    EXPECT_EQ(bytes, ReadAll(folder / again));
+    EXPECT_NE(bytes, ReadAll(folder / other));
+  }
+}
+
+TEST_F(RenderFiles, TheSecondPictureOfASeedIsAnotherPictureAndACountMakesThemInTurn) {
+  ASSERT_EQ(
+      Render({"--seed", "5", "--size", "160x120", "--picture", "2", "--output", "two.png"}).status,
+      0);
+  const Outcome series =
+      Render({"--seed", "5", "--size", "160x120", "--count", "3", "--output", "s-%02d.png"});
+  ASSERT_EQ(series.status, 0);
+  EXPECT_EQ(series.errors, "");  // no progress line where standard error is not a terminal
+  EXPECT_EQ(Names(folder),
+            (std::vector<std::string>{"s-01.png", "s-02.png", "s-03.png", "two.png"}));
+  EXPECT_EQ(ReadAll(folder / "s-02.png"), ReadAll(folder / "two.png"));
+  EXPECT_NE(ReadAll(folder / "s-01.png"), ReadAll(folder / "s-02.png"));
+}
+
+// The number of strokes a picture has: one per arm and turn.
+std::size_t RunsOf(const PictureSettings& settings) {
+  if (settings.edition == PictureEdition::Console) {
+    auto plans = ConsolePlansOf(settings.seed);
+    auto plan = plans.Next();
+    RunCollector<ConsoleEdition> collector(plan, {0.0f, 0.0f},
+                                           ConsoleMapping(settings.width, settings.height));
+    DrawConsolePicture(plan, collector);
+    return collector.TakeRuns().size();
+  }
+  auto plans = WindowPlansOf(settings);
+  auto plan = plans.Next();
+  RunCollector<WindowedEdition> collector(plan, WindowCentre(settings), WindowMapping());
+  DrawWindowPicture(plan, WindowBaseRadius(settings), collector);
+  return collector.TakeRuns().size();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+TEST_F(RenderFiles, AnSvgIsWellFormedXmlWithOnePathPerRunOfSegments) {
+  for (const auto edition : {PictureEdition::Console, PictureEdition::Window}) {
+    PictureSettings settings;
+    settings.edition = edition;
+    settings.seed = 99;
+    settings.width = 400;
+    settings.height = 300;
+    const bool console = edition == PictureEdition::Console;
+    const std::string name = console ? "console.svg" : "window.svg";
+    ASSERT_EQ(Render({"--seed", "99", "--edition", console ? "console" : "window", "--size",
+                      "400x300", "--output", name})
+                  .status,
+              0);
+    const std::string path = (folder / name).string();
+    EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
+    const std::string svg = ReadAll(path);
+    EXPECT_EQ(Count(svg, "<path "), RunsOf(settings)) << name;
+    EXPECT_NE(svg.find("width=\"400px\""), std::string::npos);
+  }
+}
+
+// pdfinfo's lines with each run of spaces made one.
+std::string Squeezed(const std::string& text) {
+  std::string squeezed;
+  for (const char c : text) {
+    if (c != ' ' || squeezed.empty() || squeezed.back() != ' ')
+      squeezed += c;
+  }
+  return squeezed;
+}
+
+TEST_F(RenderFiles, APdfOpensAsOnePageOfThePicturesSize) {
+  ASSERT_EQ(Render({"--seed", "3", "--size", "800x600", "--output", "print.pdf"}).status, 0);
+  const std::string info = (folder / "info").string();
+  ASSERT_EQ(
+      std::system(("pdfinfo '" + (folder / "print.pdf").string() + "' >'" + info + "'").c_str()),
+      0);
+  const std::string text = ReadAll(info);
+  EXPECT_NE(Squeezed(text).find("Pages: 1\n"), std::string::npos) << text;
+  EXPECT_NE(Squeezed(text).find("Page size: 800 x 600 pts"), std::string::npos) << text;
+}
+
+struct BadInput {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+class RenderBadInput : public RenderFiles, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(RenderBadInput, GetsOneLineAndStatusTwoAndWritesNothing) {
+  std::ofstream(folder / "taken.png") << "someone's picture";
+  std::ofstream(folder / "s-2.png") << "the second of a series";
+  fs::create_directory(folder / "folder.png");
+  const Outcome run = Render(GetParam().arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_EQ(run.errors.rfind("volutrix-render: ", 0), 0u) << run.errors;
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"folder.png", "s-2.png", "taken.png"}));
+  EXPECT_EQ(ReadAll(folder / "taken.png"), "someone's picture");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderBadInput,
+    ::testing::Values(
+        BadInput{"UnknownOption", {"--seed", "1", "--output", "a.png", "--wallpaper"}},
+        BadInput{"ZeroSize", {"--seed", "1", "--output", "a.png", "--size", "0x0"}},
+        BadInput{"NegativeSize", {"--seed", "1", "--output", "a.png", "--size", "-640x480"}},
+        BadInput{"HugeSize", {"--seed", "1", "--output", "a.png", "--size", "40000x40000"}},
+        BadInput{"CountWithoutNumber", {"--seed", "1", "--output", "a.png", "--count", "2"}},
+        BadInput{"OutputExists", {"--seed", "1", "--output", "taken.png"}},
+        BadInput{"OneOfTheCountExists", {"--seed", "1", "--output", "s-%d.png", "--count", "3"}},
+        BadInput{"OutputIsAFolder", {"--seed", "1", "--output", "folder.png", "--force"}},
+        BadInput{"MissingFolder", {"--seed", "1", "--output", "nowhere/a.png"}},
+        BadInput{"FolderIsAFile", {"--seed", "1", "--output", "taken.png/a.png"}},
+        BadInput{"FolderWithoutRoom", {"--seed", "1", "--output", "/proc/volutrix.png"}}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(RenderFiles, ForceReplacesAnOutputWhole) {
+  std::ofstream(folder / "taken.png") << "someone's picture";
+  ASSERT_EQ(Render({"--seed", "1", "--size", "64x48", "--output", "taken.png", "--force"}).status,
+            0);
+  EXPECT_EQ(ReadAll(folder / "taken.png").substr(1, 3), "PNG");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"taken.png"});
+}
+
+TEST_F(RenderFiles, ALongRunShowsItsProgressOnOneLineThatEndsWithTheRun) {
+  std::string output = (folder / "p-%d.png").string();
+  std::vector<std::string> arguments = {"volutrix-render", "--seed", "8",        "--size", "32x24",
+                                        "--count",         "3",      "--output", output};
+  std::vector<char*> argv;
+  argv.reserve(arguments.size());
+  for (auto& argument : arguments)
+    argv.push_back(argument.data());
+  const RenderCommand command = ParseRenderCommand(static_cast<int>(argv.size()), argv.data());
+  std::FILE* errors = std::tmpfile();
+  ASSERT_NE(errors, nullptr);
+  EXPECT_EQ(RunRender(std::get<RenderOptions>(command), errors, true), kRendered);
+  std::rewind(errors);
+  std::string shown(256, '\0');
+  shown.resize(std::fread(shown.data(), 1, shown.size(), errors));
+  std::fclose(errors);
+  EXPECT_EQ(shown,
+            "\rvolutrix-render: picture 1 of 3\rvolutrix-render: picture 2 of 3"
+            "\rvolutrix-render: picture 3 of 3\n");
+}
+
+TEST_F(RenderFiles, HelpAndVersionEndAtOnceWithStatusZero) {
+  EXPECT_EQ(Render({"--help"}).status, 0);
+  EXPECT_EQ(Render({"--version"}).status, 0);
+  EXPECT_TRUE(Names(folder).empty());
+}
+
+}  // namespace
+}  // namespace volutrix::render
