@@ -153,14 +153,14 @@ struct ForeignWindowConsoleServices::Connection {
     }
   }
 
-  // A band of rows as wide as the picture, over `data`.
-  void MakeImage(int pictureWidth, std::vector<std::uint32_t>& data) {
+  // A band of rows as wide as the window, over `data`.
+  void MakeImage(int windowWidth, std::vector<std::uint32_t>& data) {
     if (image != nullptr) {
       image->data = nullptr;
       XDestroyImage(image);
     }
     image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr,
-                         static_cast<unsigned int>(pictureWidth), kBandRows, kBitsPerPixel32, 0);
+                         static_cast<unsigned int>(windowWidth), kBandRows, kBitsPerPixel32, 0);
     if (image == nullptr)
       return;
     // The pixels are written in this machine's own order; Xlib turns them round for a display
@@ -214,17 +214,48 @@ ForeignWindowConsoleServices::Open(std::optional<unsigned long> window) {
 
 ForeignWindowConsoleServices::ForeignWindowConsoleServices(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)) {
-  connection_->MakeImage(FitPicture(connection_->width, connection_->height).width, band_);
+  connection_->MakeImage(connection_->width, band_);
+  sharp_.Resize(connection_->width, connection_->height);
 }
 
 ForeignWindowConsoleServices::~ForeignWindowConsoleServices() = default;
 
 void ForeignWindowConsoleServices::SetGraphicsMode() {
   screen_.Reset();
+  sharp_.Clear();
+  drawingSharp_ = false;
   shown_ = true;
   wholePictureStale_ = true;
   PaintBorders();
   Present();
+}
+
+void ForeignWindowConsoleServices::ClearScreen() {
+  screen_.Clear();
+  sharp_.Clear();
+}
+
+void ForeignWindowConsoleServices::SetLogicalWindow() {
+  screen_.SetLogicalWindow();
+  if (!drawingSharp_) {
+    drawingSharp_ = true;
+    sharp_.Clear();
+  }
+}
+
+void ForeignWindowConsoleServices::PlotPoint(float x, float y, PaletteColour colour) {
+  if (drawingSharp_)
+    sharp_.PlotPoint(x, y, colour);
+  else
+    screen_.PlotPoint(x, y, colour);
+}
+
+void ForeignWindowConsoleServices::DrawLine(float x1, float y1, float x2, float y2,
+                                            PaletteColour colour) {
+  if (drawingSharp_)
+    sharp_.DrawLine(x1, y1, x2, y2, colour);
+  else
+    screen_.DrawLine(x1, y1, x2, y2, colour);
 }
 
 std::string ForeignWindowConsoleServices::PollKey() {
@@ -288,7 +319,8 @@ void ForeignWindowConsoleServices::HandleEvents() {
              event.xconfigure.height != connection_->height)) {
           connection_->width = event.xconfigure.width;
           connection_->height = event.xconfigure.height;
-          connection_->MakeImage(FitPicture(connection_->width, connection_->height).width, band_);
+          connection_->MakeImage(connection_->width, band_);
+          sharp_.Resize(connection_->width, connection_->height);
           repaint = true;
         }
         break;
@@ -303,8 +335,15 @@ void ForeignWindowConsoleServices::HandleEvents() {
     EndProgram();
   if (repaint) {
     wholePictureStale_ = true;
-    PaintBorders();
-    Present();
+    if (drawingSharp_) {
+      // All of it goes, so what changed meanwhile needs no sending of its own.
+      sharp_.TakeChanged();
+      PresentSharp({0, 0, connection_->width - 1, connection_->height - 1});
+      XFlush(display);
+    } else {
+      PaintBorders();
+      Present();
+    }
   }
 }
 
@@ -334,15 +373,47 @@ void ForeignWindowConsoleServices::WaitUntil(Clock::time_point deadline) {
 }
 
 void ForeignWindowConsoleServices::PresentIfChanged() {
-  if (screen_.TakeChanged())
+  if (drawingSharp_ || screen_.TakeChanged())
     Present();
 }
 
 void ForeignWindowConsoleServices::Present() {
   lastPresent_ = Clock::now();
-  Connection& x = *connection_;
-  if (!shown_ || x.image == nullptr)
+  if (!shown_ || connection_->image == nullptr)
     return;
+  if (drawingSharp_)
+    PresentSharp(sharp_.TakeChanged());
+  else
+    PresentScaled();
+  XFlush(connection_->display);
+}
+
+void ForeignWindowConsoleServices::PresentSharp(const raster::PixelBox& box) {
+  Connection& x = *connection_;
+  if (box.Empty())
+    return;
+  const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
+  const auto stride = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
+  for (int top = box.top; top <= box.bottom; top += kBandRows) {
+    const int rows = std::min(kBandRows, box.bottom + 1 - top);
+    for (int row = 0; row < rows; ++row) {
+      const PaletteColour* source = sharp_.Row(top + row);
+      std::uint32_t* target = band_.data() + row * stride;
+      for (int column = box.left; column <= box.right; ++column) {
+        const unsigned long pixel = x.pixels[source[column] & kColourMask];
+        if (direct)
+          target[column] = static_cast<std::uint32_t>(pixel);
+        else
+          XPutPixel(x.image, column, row, pixel);
+      }
+    }
+    XPutImage(x.display, x.window, x.gc, x.image, box.left, 0, box.left, top,
+              static_cast<unsigned int>(box.right - box.left + 1), static_cast<unsigned int>(rows));
+  }
+}
+
+void ForeignWindowConsoleServices::PresentScaled() {
+  Connection& x = *connection_;
   screen_.TakeChanged();
   const PictureArea area = FitPicture(x.width, x.height);
   if (sourceColumns_.size() != std::size_t(area.width)) {
@@ -388,7 +459,6 @@ void ForeignWindowConsoleServices::Present() {
   // The band's rows that map to a changed picture row were all sent above.
   presented_ = pixels;
   wholePictureStale_ = false;
-  XFlush(x.display);
 }
 
 int ForeignWindowConsoleServices::SourceRow(int outputRow, int outputHeight) {

@@ -4,7 +4,8 @@
 # server (scripts/with-xvfb):
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
-# window-destroyed, follows-resize, bad-window, daemon-environment, root-window; and own-window
+# window-destroyed, follows-resize, bad-window, daemon-environment, root-window, sharp (1920x1080,
+# in a screen as large); and own-window
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
 set -uo pipefail
 check=$1 program=$2 x_test_window=$3 request_close=$4
@@ -149,6 +150,45 @@ case $check in
     env -u XSCREENSAVER_WINDOW "$program" --root 2>"$work/stderr" &
     pid=$! started=$(now)
     wait_for_picture root
+    kill -TERM "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  sharp)
+    # The pictures at the window's own resolution: lines one pixel wide rather than blocks of 2x2,
+    # and arms that run on past the 640x480 frame (scaled: the central 1440x1080) to the edges.
+    make_window 1920x1080
+    start_program --window-id "$window"
+    wait_for_picture "$window" 10
+    deadline=$(($(now) + 20000))
+    until import -window "$window" "$work/shot.png" &&
+      convert "$work/shot.png" -depth 8 rgb:"$work/shot.rgb" &&
+      python3 - "$work/shot.rgb" 1920 1080 240 1680 <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+width, height, left, right = (int(v) for v in sys.argv[2:])
+at = lambda x, y: data[3 * (y * width + x):3 * (y * width + x) + 3]
+black = bytes(3)
+lit = [(x, y) for y in range(height) for x in range(width) if at(x, y) != black]
+outside = sum(1 for x, _ in lit if x < left or x >= right)
+# A pixel of a block of 2x2 alike: every one, were the picture scaled by two.
+def in_block(x, y):
+    c = at(x, y)
+    for dx in (-1, 0):
+        for dy in (-1, 0):
+            if all(0 <= x + dx + i < width and 0 <= y + dy + j < height and
+                   at(x + dx + i, y + dy + j) == c for i in (0, 1) for j in (0, 1)):
+                return True
+    return False
+blocks = sum(1 for x, y in lit if in_block(x, y))
+thin = lit and blocks < len(lit) // 2
+sys.exit(0 if thin and outside > 0 else 1)
+PY
+    do
+      [ "$(now)" -lt "$deadline" ] ||
+        fail "no picture of thin lines reaching past the central 1440x1080 within 20 s"
+      sleep 0.5
+    done
     kill -TERM "$pid"
     expect_end 500 0
     expect_quiet

@@ -13,12 +13,16 @@
 #include "volutrix/console/console_services.h"
 #include "volutrix/geometry/console_random.h"
 #include "volutrix/platform/console/console_screen.h"
+#include "volutrix/platform/console/sharp_picture.h"
 #include "volutrix/platform/console/tune.h"
 
 namespace volutrix {
 
-// ConsoleServices in an X window that someone else made and owns, a screensaver daemon's: the
-// 640x480 picture is scaled into the window, whatever its size, and follows it when it changes.
+// ConsoleServices in an X window that someone else made and owns, a screensaver daemon's, whatever
+// its size, following it when it changes. Once the logical window is in force the pictures are
+// drawn sharp, at the window's own resolution (SharpPicture); before that, the 640x480 screen
+// (text and pixel coordinates) is scaled into the window between black borders. Text printed
+// while the logical window is in force is kept on that screen but not shown.
 // The window's owner keeps its keyboard and pointer: no key ever arrives, nothing is grabbed, and
 // the display's mode is left as it is. Tunes keep their time in silence.
 //
@@ -46,14 +50,10 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   void SetColour(PaletteColour colour) override { screen_.SetColour(colour); }
   void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
   void PrintLine(std::string_view text) override { screen_.PrintLine(text); }
-  void ClearScreen() override { screen_.Clear(); }
-  void SetLogicalWindow() override { screen_.SetLogicalWindow(); }
-  void PlotPoint(float x, float y, PaletteColour colour) override {
-    screen_.PlotPoint(x, y, colour);
-  }
-  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
-    screen_.DrawLine(x1, y1, x2, y2, colour);
-  }
+  void ClearScreen() override;
+  void SetLogicalWindow() override;
+  void PlotPoint(float x, float y, PaletteColour colour) override;
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override;
   std::string PollKey() override;
   double ClockSeconds() override;
   void PauseSeconds(int seconds) override;
@@ -71,6 +71,9 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   void PresentIfChanged();
   // Sends the window what changed of the picture since it last got it.
   void Present();
+  void PresentScaled();
+  // Sends the window the box of the sharp picture.
+  void PresentSharp(const raster::PixelBox& box);
   // The picture's row that an output row of a picture `outputHeight` rows high shows.
   static int SourceRow(int outputRow, int outputHeight);
   // Fills the columns [from, to) of `rows` output rows from `top` into the band.
@@ -79,6 +82,8 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
 
   std::unique_ptr<Connection> connection_;
   ConsoleScreen screen_;
+  SharpPicture sharp_;
+  bool drawingSharp_ = false;
   TuneSettings tuneSettings_;
   ConsoleRandom random_;
   // One band of output rows at a time goes to the display, so that even a window of 7680x4320
