@@ -233,6 +233,12 @@ void ForeignWindowConsoleServices::SetGraphicsMode() {
 void ForeignWindowConsoleServices::ClearScreen() {
   screen_.Clear();
   sharp_.Clear();
+  if (drawingSharp_) {
+    // The display paints a cleared window black itself at the next present, which costs far less
+    // than sending it every pixel.
+    sharp_.TakeChanged();
+    sharpCleared_ = true;
+  }
 }
 
 void ForeignWindowConsoleServices::SetLogicalWindow() {
@@ -338,6 +344,7 @@ void ForeignWindowConsoleServices::HandleEvents() {
     if (drawingSharp_) {
       // All of it goes, so what changed meanwhile needs no sending of its own.
       sharp_.TakeChanged();
+      sharpCleared_ = false;
       PresentSharp({0, 0, connection_->width - 1, connection_->height - 1});
       XFlush(display);
     } else {
@@ -381,10 +388,18 @@ void ForeignWindowConsoleServices::Present() {
   lastPresent_ = Clock::now();
   if (!shown_ || connection_->image == nullptr)
     return;
-  if (drawingSharp_)
+  if (drawingSharp_) {
+    if (sharpCleared_) {
+      Connection& x = *connection_;
+      XSetForeground(x.display, x.gc, x.pixels[0]);
+      XFillRectangle(x.display, x.window, x.gc, 0, 0, static_cast<unsigned int>(x.width),
+                     static_cast<unsigned int>(x.height));
+      sharpCleared_ = false;
+    }
     PresentSharp(sharp_.TakeChanged());
-  else
+  } else {
     PresentScaled();
+  }
   XFlush(connection_->display);
 }
 

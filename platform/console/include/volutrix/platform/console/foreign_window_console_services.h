@@ -84,6 +84,8 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   ConsoleScreen screen_;
   SharpPicture sharp_;
   bool drawingSharp_ = false;
+  // The sharp picture was cleared since the window last got it.
+  bool sharpCleared_ = false;
   TuneSettings tuneSettings_;
   ConsoleRandom random_;
   // One band of output rows at a time goes to the display, so that even a window of 7680x4320
