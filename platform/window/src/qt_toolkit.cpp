@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "canvas_widget.h"
+#include "lost_window_filter.h"
 #include "main_window.h"
 #include "qt_controls.h"
 #include "start_messages.h"
@@ -36,6 +37,7 @@ QColor ToQt(RgbColour colour) {
 }
 
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
+constexpr int kLostWindowStatus = 1;
 
 // SIGINT and SIGTERM reach the event loop through a pipe, the one thing a signal handler may
 // safely touch. A handler that was there before (the program's watch of its start) still runs.
@@ -188,6 +190,8 @@ struct QtToolkit::Impl {
   std::chrono::steady_clock::time_point lastPoll;
   std::function<void()> onWindowUp;
   std::unique_ptr<FirstExposure> firstExposure;
+  std::unique_ptr<LostWindowFilter> lostWindow;
+  int status = 0;
   bool shown = false;
 };
 
@@ -328,6 +332,15 @@ void QtToolkit::Show() {
       impl_->onWindowUp();
   });
   main.windowHandle()->installEventFilter(impl_->firstExposure.get());
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    impl_->lostWindow =
+        std::make_unique<LostWindowFilter>(static_cast<std::uint32_t>(main.winId()), [this] {
+          StartMessages::Tell("the window was destroyed by another program");
+          impl_->status = kLostWindowStatus;
+          EndProgram();
+        });
+    QCoreApplication::instance()->installNativeEventFilter(impl_->lostWindow.get());
+  }
   main.show();
 }
 
@@ -344,7 +357,7 @@ int QtToolkit::Run() {
   if (impl_->dispatcher.Ending())
     return 0;
   QApplication::exec();
-  return 0;
+  return impl_->status;
 }
 
 }  // namespace volutrix::platform

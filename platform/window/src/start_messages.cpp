@@ -113,9 +113,13 @@ std::string StartMessages::Cause() {
   return state.messages.empty() ? std::string() : FirstLine(state.messages.front().text);
 }
 
-void StartMessages::Refuse(const std::string& why) {
-  const std::string line = "brisan: the window cannot be opened: " + why + "\n";
+void StartMessages::Tell(const std::string& what) {
+  const std::string line = "brisan: " + what + "\n";
   [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+void StartMessages::Refuse(const std::string& why) {
+  Tell("the window cannot be opened: " + why);
   std::_Exit(kNoWindowStatus);
 }
 

@@ -29,6 +29,8 @@ class StartMessages {
   // the first held message, else an empty text. Safe from any thread.
   static std::string Cause();
 
+  // Writes one line about the program to standard error.
+  static void Tell(const std::string& what);
   // Ends the program at once with one line that names why the window cannot be opened and exit
   // status 1.
   [[noreturn]] static void Refuse(const std::string& why);

@@ -19,7 +19,8 @@ class QtToolkit : public window::Toolkit {
   QtToolkit& operator=(const QtToolkit&) = delete;
 
   // Raises the load event, shows the window and handles its events until the program is ended
-  // (EndProgram, the window's close button, SIGINT or SIGTERM). Returns the exit status, 0.
+  // (EndProgram, the window's close button, SIGINT or SIGTERM). Returns the exit status: 0, or 1
+  // when another program destroyed the window.
   int Run();
   // Shows the window after raising the load event, without running the event loop: for a caller
   // that drives the events itself.
