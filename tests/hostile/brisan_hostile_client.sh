@@ -5,6 +5,11 @@
 # CASE is one of:
 #   destroyed  another client destroys the window in the middle of a rosette: brisan ends with
 #              status 1 and one line
+#   maximum    another client resizes the window to the X limit, 32767x32767, mid-rosette: the
+#              window comes back within the screen, memory stays within the stated bound, and
+#              SIGTERM ends it within 0.2 s
+#   unmapped   another client unmaps and maps the window again and again mid-rosette: End still
+#              ends it within 0.2 s
 set -uo pipefail
 case=$1 brisan=$2 x_test_window=$3
 work=$(mktemp -d)
@@ -23,10 +28,15 @@ fail() {
 }
 now() { date +%s%3N; }  # milliseconds
 
-readonly window_ms=30000
+readonly window_ms=30000 reaction_ms=200
+# Once the window has been as large as the 1024x768 screen, a resize beyond it may cost no more
+# than another picture and copy of the window at that size (4 bytes a pixel each), in kB.
+readonly memory_bound_kb=$((2 * 4 * 1024 * 768 / 1024))
 # A program that ends normally under the sanitizers also runs their leak check before it is gone.
 readonly exit_check_ms=${BRISAN_EXIT_CHECK_MS:-0}
 
+# Memory is the program's: AddressSanitizer's quarantine of freed blocks is not counted in.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -69,6 +79,17 @@ expect_end() {
   [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
 }
 
+# Peak resident memory in kB.
+peak_memory() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
+
+# Clicks End, the bar's last control, and checks that the program ends within 0.2 s.
+click_end_within_bound() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # End sits at 3396..4368 twips in the bar, 15 twips a pixel, the bar 372 twips high.
+  xdotool mousemove $((X + 3900 / 15)) $((Y + HEIGHT - 12)) click 1
+  expect_end $((reaction_ms + exit_check_ms)) "$(now)" 0
+}
+
 case $case in
   destroyed)
     draw_rosette
@@ -77,6 +98,31 @@ case $case in
     [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "not one line on standard error"
     grep -qx 'brisan: the window was destroyed by another program' "$work/stderr" ||
       fail "not the line that says why"
+    ;;
+  maximum)
+    draw_rosette
+    xdotool windowsize --sync "$window" 1024 768
+    sleep 1
+    before=$(peak_memory)
+    xdotool windowsize "$window" 32767 32767
+    sleep 2
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -le 1024 ] && [ "$HEIGHT" -le 768 ] || fail "the window stays ${WIDTH}x$HEIGHT"
+    grown=$(($(peak_memory) - before))
+    [ "$grown" -le "$memory_bound_kb" ] || fail "memory grew by $grown kB"
+    kill -TERM "$pid"
+    expect_end $((reaction_ms + exit_check_ms)) "$(now)" 0
+    [ ! -s "$work/stderr" ] || fail "standard error is not empty"
+    ;;
+  unmapped)
+    draw_rosette
+    for _ in $(seq 20); do
+      xdotool windowunmap "$window"
+      xdotool windowmap "$window"
+    done
+    xdotool windowmap --sync "$window"
+    click_end_within_bound
+    [ ! -s "$work/stderr" ] || fail "standard error is not empty"
     ;;
   *)
     fail "unknown case"

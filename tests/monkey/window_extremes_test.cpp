@@ -35,6 +35,9 @@ constexpr int kTekenMenu = 0, kAboutMenu = 1;
 constexpr int kSpiraal = 0, kVolutrixaal = 1, kMoo = 0;
 // Beyond this the profile of a fractal picture, up to twice the base radius, passes 16 bits.
 constexpr double kSixteenBitRadius = 16383;
+// A desktop large enough for a window whose picture passes that; the window is never larger than
+// its desktop.
+constexpr int kScreenSide = 3000;
 // Below a base radius of 500 twips a fractal picture need not converge; the window's minimum size
 // keeps it above that, so the test sets it.
 constexpr double kNeverConvergingRadius = 100;
@@ -46,7 +49,7 @@ constexpr std::uint64_t kNeverConvergingSeed = 1;
 // The window as the program runs it, every handler watched on its way through the real Qt layer.
 class RealWindow : public ::testing::Test {
  protected:
-  RealWindow() : qt(MakeOffscreenToolkit()), watched(*qt), form(watched) {
+  RealWindow() : qt(MakeOffscreenToolkit(kScreenSide, kScreenSide)), watched(*qt), form(watched) {
     main = FindMainWindow();
     watched.afterTick = [this] { pictures.CountTick(form); };
   }

@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QWidget>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "volutrix/platform/window/qt_toolkit.h"
 
 namespace volutrix::testing {
 
-// A fresh Qt toolkit on Qt's offscreen platform, so that a test needs no display.
-inline std::unique_ptr<platform::QtToolkit> MakeOffscreenToolkit() {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+// A fresh Qt toolkit on Qt's offscreen platform, so that a test needs no display; its one screen
+// is Qt's default, 800x600 at 96 dots per inch, or as large as asked.
+inline std::unique_ptr<platform::QtToolkit> MakeOffscreenToolkit(int screenWidth = 0,
+                                                                 int screenHeight = 0) {
+  std::string platform = "offscreen";
+  if (screenWidth > 0) {
+    const std::string config = ::testing::TempDir() + "offscreen-" + std::to_string(screenWidth) +
+                               "x" + std::to_string(screenHeight) + ".json";
+    std::ofstream(config) << R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": )"
+                          << screenWidth << R"(, "height": )" << screenHeight
+                          << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    platform += ":configfile=" + config;
+  }
+  ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   static int argc = 1;
   static char name[] = "volutrix_test";
   static char* argv[] = {name, nullptr};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "canvas_widget.h"
 
+#include "main_window.h"
+
 #include <QPaintEvent>
 #include <QPen>
 #include <QResizeEvent>
@@ -73,7 +75,14 @@ void CanvasWidget::DockAtBottom(QWidget* bar, int height) {
   PlaceBar();
 }
 
+bool CanvasWidget::InOversizedWindow() const {
+  const auto* main = dynamic_cast<const MainWindow*>(window());
+  return main && main->Oversized();
+}
+
 void CanvasWidget::paintEvent(QPaintEvent* event) {
+  if (InOversizedWindow())
+    return;
   EndPainting();
   FitImage();
   QPainter screen(this);
@@ -146,6 +155,8 @@ void CanvasWidget::Flush() {
 }
 
 void CanvasWidget::FitImage() {
+  if (InOversizedWindow())
+    return;
   const double ratio = devicePixelRatioF();
   const QSize size(std::max(1, static_cast<int>(std::ceil(width() * ratio))),
                    std::max(1, static_cast<int>(std::ceil(height() * ratio))));

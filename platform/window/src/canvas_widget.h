@@ -42,6 +42,8 @@ class CanvasWidget : public QWidget {
   void MarkAllDirty();
   void StartFlushTimer();
   void Flush();
+  // Whether the window is, for a moment, larger than it may be: nothing is painted or kept for it.
+  bool InOversizedWindow() const;
   // Sizes the image to the widget, keeping what was drawn where it still fits.
   void FitImage();
   void PlaceBar();

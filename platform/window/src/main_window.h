@@ -11,6 +11,9 @@ class MainWindow : public QMainWindow {
  public:
   MainWindow(std::function<void()> onResize, std::function<void()> onClose);
 
+  // Larger than its maximum size, for the moment before it is brought back.
+  bool Oversized() const;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -94,6 +94,11 @@ class QtWindow : public window::Window {
     const QScreen* screen = QGuiApplication::primaryScreen();
     twips_ = Twips(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
     main_.setWindowTitle(ToQt(design.caption));
+    // No larger than the whole desktop, or than designed on a desktop smaller than that: a window
+    // nobody can see whole would cost memory and time for what nobody sees (its picture and Qt's
+    // copy of the window are as large as the window).
+    main_.setMaximumSize(screen->virtualSize().expandedTo(QSize(
+        twips_.CoveringPixelsX(design.clientWidth), twips_.CoveringPixelsY(design.clientHeight))));
     canvas_ = std::make_unique<CanvasWidget>(ToQt(design.background), &main_);
     main_.setCentralWidget(canvas_.get());
     main_.move(twips_.NearestPixelsX(design.left), twips_.NearestPixelsY(design.top));
