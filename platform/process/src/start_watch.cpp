@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -44,6 +45,14 @@ int WaitForEither(int first, int second, int timeoutMilliseconds) {
   if (ready <= 0)
     return -1;
   return (fds[0].revents & POLLIN) != 0 ? 0 : 1;
+}
+
+// Ends the whole process now. Nothing that runs at exit runs: the main thread is stopped somewhere
+// mid-step, and a sanitizer's leak check (which _exit would still run) takes long and has nothing
+// true to say about such a moment.
+[[noreturn]] void EndAtOnce(int status) {
+  ::syscall(SYS_exit_group, status);
+  __builtin_unreachable();
 }
 
 char ReadByte(int fd) {
@@ -131,18 +140,18 @@ void StartWatch::Watch() {
       Say("the window did not come up within " +
           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit_).count()) +
           " seconds: " + (cause.empty() ? "the desktop does not answer" : cause));
-      ::_exit(kNoWindowStatus);
+      EndAtOnce(kNoWindowStatus);
     }
     const int signal = static_cast<unsigned char>(ReadByte(signalPipe[0]));
     if (!up_) {
       Say(std::string("ended by ") + SignalName(signal) + " before the window came up");
-      ::_exit(kNoWindowStatus);
+      EndAtOnce(kNoWindowStatus);
     }
     // The program's own handler has asked it to end; a main thread that is stuck is not waited for.
     if (WaitForEither(wake_[0], wake_[0], static_cast<int>(kGrace.count())) == 0 &&
         ReadByte(wake_[0]) == kStop)
       return;
-    ::_exit(0);
+    EndAtOnce(0);
   }
 }
 
