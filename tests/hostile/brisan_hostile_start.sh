@@ -208,23 +208,26 @@ case $case in
           sleep 0.001
         done
         sleep "$delay"
-        kill "-$signal" "$pid"
-        signalled=$(now)
         up=0
         window_up && up=1
+        kill "-$signal" "$pid"
+        signalled=$(now)
         [ "$up" -eq 0 ] || expect_window_gone "$signalled"
         status=0
         while kill -0 "$pid" 2>/dev/null; do
-          [ "$(now)" -lt $((signalled + signal_ms + up * exit_check_ms)) ] ||
-            fail "SIG$signal after $delay s: still running $signal_ms ms on"
+          [ "$(now)" -lt $((signalled + signal_ms + exit_check_ms)) ] ||
+            fail "SIG$signal after $delay s: still running $((signal_ms + exit_check_ms)) ms on"
           sleep 0.01
         done
+        took=$(($(now) - signalled))
         wait "$pid" || status=$?
         pid=""
+        # The window may come up between the look and the signal; the status tells which it was.
         case $status in
           0) expect_silence ;;
           1)
             [ "$up" -eq 0 ] || fail "SIG$signal after $delay s: status 1 with the window up"
+            [ "$took" -le "$signal_ms" ] || fail "SIG$signal after $delay s: ended after $took ms"
             expect_line "^brisan: ended by SIG$signal before the window came up$"
             ;;
           *) fail "SIG$signal after $delay s: exit status $status" ;;
