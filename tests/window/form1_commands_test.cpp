@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,14 @@ constexpr std::size_t kTeken = 0, kSpiraal = 0, kVolutrix = 1, kEnd = 2;
 constexpr std::size_t kAbout = 1, kMoo = 0, kSliders = 1;
 constexpr long kLinesPerPhase = 361;
 constexpr int kPhasesAtStart = 541;  // the right slider at 3
+
+// A rosette's colour scales and order.
+struct Colours {
+  float fade, phase;
+  int arm;
+  float order;
+  bool operator==(const Colours&) const = default;
+};
 
 // The window as the user finds it: loaded and shown at its design size.
 class Form1Commands : public ::testing::Test {
@@ -49,12 +59,6 @@ class Form1Commands : public ::testing::Test {
     toolkit.AtPump(toolkit.pumps + pump, std::move(action));
   }
 
-  struct Colours {
-    float fade, phase;
-    int arm;
-    float order;
-    bool operator==(const Colours&) const = default;
-  };
   Colours ColoursNow() const {
     return {form.FadeScale, form.PhaseScale, form.ArmScale, form.ColourOrder};
   }
@@ -89,6 +93,41 @@ TEST_F(Form1Commands, SpiraalStartsARosetteWithNewColours) {
   Choose(kTeken, kSpiraal);
   EXPECT_FALSE(ColoursNow() == first);
 }
+
+struct ColourCase {
+  const char* name;
+  std::uint64_t seed;
+  float armDraw;  // the third draw of the seeded generator
+  Colours expected;
+  friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Form1Colours : public Form1Commands, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(Form1Colours, NewColoursScaleTheDrawsInTheirPrecision) {
+  const ColourCase& c = GetParam();
+  WindowRandom random;
+  random.Seed(c.seed);
+  random();
+  random();
+  ASSERT_EQ(random(), c.armDraw) << "the seed no longer gives the draw this case is about";
+
+  toolkit.seed = c.seed;
+  form.Form_Load();
+  Choose(kTeken, kSpiraal);
+  EXPECT_EQ(ColoursNow(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, Form1Colours,
+    ::testing::Values(
+        ColourCase{"Ordinary", 1, 0.45121485f, {34.1385384f, 34.7837906f, 115, 0.0210242271f}},
+        // 255 times the draw is 64.5000038, which single precision makes exactly 64.5 and so 64.
+        ColourCase{"ExactProductJustAboveAHalf",
+                   27791462,
+                   0.25294119119644165f,
+                   {90.51017f, 14.059474f, 65, 0.430121064f}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Form1Commands, ARosetteTickDrawsTheWholePictureThenPauses) {
   Choose(kTeken, kSpiraal);

@@ -18,13 +18,16 @@ constexpr const char* kLeftSliderLine = "Left slider = more colors/branches";
 constexpr const char* kRightSliderLine = "Right slider = higher resolution";
 
 constexpr float kColourScale = 255;
+constexpr double kArmScale = 255;
 
 }  // namespace
 
 void Form1::NewColours() {
   FadeScale = random_() * kColourScale;
   PhaseScale = random_() * kColourScale;
-  ArmScale = static_cast<std::int16_t>(Nearest(random_() * kColourScale));
+  // The window's arithmetic is double: the exact product is rounded, never its single-precision
+  // value, which can land on a half that the exact product lies just above.
+  ArmScale = static_cast<std::int16_t>(Nearest(static_cast<double>(random_()) * kArmScale));
   ColourOrder = random_();
 }
 
