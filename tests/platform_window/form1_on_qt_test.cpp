@@ -132,12 +132,87 @@ TEST_F(Form1Widgets, TheSlidersBoxHasItsTitleTextAndIcon) {
   EXPECT_EQ(icon, QMessageBox::Information);
 }
 
-enum class EndBy { EndButton, EndMenuItem, ClosingTheWindow };
+enum class Moment { AtStart, DuringARosette, DuringAFractalPicture };
+
+struct StrayKeyCase {
+  const char* name;
+  Moment moment;
+  Qt::Key key;
+  friend void PrintTo(const StrayKeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Form1WidgetsStrayKey : public Form1Widgets,
+                             public ::testing::WithParamInterface<StrayKeyCase> {
+ protected:
+  // Whether the picture of the case is under way: a rosette past its first phase, a fractal
+  // picture with its first steps drawn.
+  bool UnderWay() {
+    switch (GetParam().moment) {
+      case Moment::AtStart:
+        return true;
+      case Moment::DuringARosette:
+        return form.Phase > 0;
+      case Moment::DuringAFractalPicture:
+        return form.FractalRadius > 0;
+    }
+    return false;
+  }
+};
+
+TEST_P(Form1WidgetsStrayKey, LeavesTheProgramRunningAndThePictureGoing) {
+  const StrayKeyCase& c = GetParam();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main, kWaitMilliseconds));
+  if (c.moment == Moment::DuringARosette)
+    ChooseFromMenu(0, 0);
+  if (c.moment == Moment::DuringAFractalPicture)
+    ChooseFromMenu(0, 1);
+  // The offscreen platform leaves no window active once a menu has closed; a desktop gives the
+  // activation back to the window, and with it the focus to the widget that last held it.
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main, kWaitMilliseconds));
+  const QString caption = Button(0)->text();
+
+  // Pressed where the user's keys go, from inside the drawing's pumping once it is under way.
+  bool pressed = false;
+  QWidget* focused = nullptr;
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    if (pressed || !UnderWay())
+      return;
+    pressed = true;
+    focused = QApplication::focusWidget();
+    QTest::keyClick(static_cast<QWidget*>(nullptr), c.key);
+  });
+  presser.start(5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pressed; }, kWaitMilliseconds));
+  QTest::qWait(100);
+
+  EXPECT_EQ(focused, main->centralWidget());
+  EXPECT_FALSE(toolkit->Ended());
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(Button(0)->text(), caption);
+  EXPECT_EQ(form.Timer1.Enabled(), c.moment != Moment::AtStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Form1WidgetsStrayKey,
+    ::testing::Values(
+        StrayKeyCase{"SpaceAtStart", Moment::AtStart, Qt::Key_Space},
+        StrayKeyCase{"EnterAtStart", Moment::AtStart, Qt::Key_Return},
+        StrayKeyCase{"SpaceDuringARosette", Moment::DuringARosette, Qt::Key_Space},
+        StrayKeyCase{"EnterDuringARosette", Moment::DuringARosette, Qt::Key_Return},
+        StrayKeyCase{"SpaceDuringAFractalPicture", Moment::DuringAFractalPicture, Qt::Key_Space},
+        StrayKeyCase{"EnterDuringAFractalPicture", Moment::DuringAFractalPicture, Qt::Key_Enter}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+enum class EndBy { EndButton, EndButtonAccessKey, EndMenuItem, ClosingTheWindow };
 
 const char* Name(EndBy by) {
   switch (by) {
     case EndBy::EndButton:
       return "EndButton";
+    case EndBy::EndButtonAccessKey:
+      return "EndButtonAccessKey";
     case EndBy::EndMenuItem:
       return "EndMenuItem";
     case EndBy::ClosingTheWindow:
@@ -155,6 +230,9 @@ class Form1WidgetsEnd : public Form1Widgets, public ::testing::WithParamInterfac
     switch (GetParam()) {
       case EndBy::EndButton:
         QTest::mouseClick(Button(1), Qt::LeftButton);
+        break;
+      case EndBy::EndButtonAccessKey:
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_E, Qt::AltModifier);
         break;
       case EndBy::EndMenuItem:
         Menu(0)->actions().at(2)->trigger();
@@ -187,8 +265,8 @@ TEST_P(Form1WidgetsEnd, EndsTheProgramInTheMiddleOfAPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Form1WidgetsEnd,
-                         ::testing::Values(EndBy::EndButton, EndBy::EndMenuItem,
-                                           EndBy::ClosingTheWindow),
+                         ::testing::Values(EndBy::EndButton, EndBy::EndButtonAccessKey,
+                                           EndBy::EndMenuItem, EndBy::ClosingTheWindow),
                          [](const auto& row) { return std::string(Name(row.param)); });
 
 }  // namespace

@@ -26,6 +26,8 @@ CanvasWidget::CanvasWidget(QColor background, QWidget* parent)
   // The widget paints every pixel of its dirty region itself from the image.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // The drawing area holds the keyboard focus, so that keys not aimed at a control press nothing.
+  setFocusPolicy(Qt::StrongFocus);
   // A zero-width pen is cosmetic: one device pixel wide at any pixel density.
   pen_.setWidth(0);
   flushTimer_.setSingleShot(true);

@@ -20,6 +20,9 @@ QtPushButton::QtPushButton(QWidget& bar, const Twips& twips, const window::Contr
   button_->setEnabled(enabled);
   // Enter and Space go to the drawing's menu and buttons only when the user means them.
   button_->setAutoDefault(false);
+  // A button that held the focus would take a stray SPACE as a click, and End would end the
+  // program; the buttons are reached by the mouse and their access keys only.
+  button_->setFocusPolicy(Qt::NoFocus);
   QObject::connect(button_.get(), &QPushButton::clicked,
                    [onClick = std::move(onClick), &dispatcher] { dispatcher.Run(onClick); });
 }

@@ -144,6 +144,7 @@ class QtWindow : public window::Window {
         twips_.NearestPixelsX(design_.clientWidth),
         twips_.NearestPixelsY(design_.clientHeight) + main_.menuBar()->sizeHint().height());
   }
+  void FocusDrawing() { canvas_->setFocus(Qt::OtherFocusReason); }
   MainWindow& Main() { return main_; }
   const Twips& Scale() const { return twips_; }
 
@@ -347,6 +348,7 @@ void QtToolkit::Show() {
     QCoreApplication::instance()->installNativeEventFilter(impl_->lostWindow.get());
   }
   main.show();
+  impl_->window->FocusDrawing();
 }
 
 void QtToolkit::WhenWindowIsUp(std::function<void()> onUp) {
