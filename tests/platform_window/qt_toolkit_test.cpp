@@ -9,11 +9,15 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,96 @@ TEST_F(Form1OnQt, TheWindowKeepsItsPictureThroughMinimisingAndRestoring) {
   const QImage shot = main->centralWidget()->grab().toImage();
   EXPECT_EQ(shot.pixelColor(200, 100), QColor(255, 255, 0));
 }
+
+// How the user changes a slider's value, with the mouse or a key, on the real slider.
+enum class SliderUse { DragToTheEnd, DragAndBack, ArrowClick, TrackClick, KeyPress };
+
+struct SliderCase {
+  const char* name;
+  SliderUse use;
+  int changes;
+  friend void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class QtSliderChange : public QtToolkitTest, public ::testing::WithParamInterface<SliderCase> {
+ protected:
+  static QRect Part(QScrollBar* slider, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.upsideDown = slider->invertedAppearance();
+    option.subControls = QStyle::SC_All;
+    return slider->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, slider);
+  }
+  static void Mouse(QScrollBar* slider, QEvent::Type type, QPoint at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(slider->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(slider, &event);
+  }
+  // Drags the thumb from its middle by `distance` pixels in small moves, then back by `back`.
+  static void Drag(QScrollBar* slider, int distance, int back) {
+    QPoint at = Part(slider, QStyle::SC_ScrollBarSlider).center();
+    Mouse(slider, QEvent::MouseButtonPress, at);
+    constexpr int kMove = 3;
+    for (int moved = 0; moved < distance; moved += kMove) {
+      at.rx() += kMove;
+      Mouse(slider, QEvent::MouseMove, at);
+    }
+    for (int moved = 0; moved < back; moved += kMove) {
+      at.rx() -= kMove;
+      Mouse(slider, QEvent::MouseMove, at);
+    }
+    Mouse(slider, QEvent::MouseButtonRelease, at);
+  }
+};
+
+TEST_P(QtSliderChange, RaisesOneChangeForEachChangeTheUserMakes) {
+  const SliderCase& c = GetParam();
+  toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 6000, 3000}, {}, {});
+  int changes = 0;
+  window::Slider& slider = toolkit->AddSlider({0, 0, 4500, 372}, 1, 12, 3, [&] { ++changes; });
+  ShowForm();
+  auto* real = MainWindow()->findChild<QScrollBar*>();
+  ASSERT_NE(real, nullptr);
+  const int width = real->width();
+  switch (c.use) {
+    case SliderUse::DragToTheEnd:
+      Drag(real, width, 0);
+      break;
+    case SliderUse::DragAndBack:
+      Drag(real, width / 3, width / 3);
+      break;
+    case SliderUse::ArrowClick:
+      QTest::mouseClick(real, Qt::LeftButton, {}, Part(real, QStyle::SC_ScrollBarAddLine).center());
+      break;
+    case SliderUse::TrackClick:
+      QTest::mouseClick(real, Qt::LeftButton, {}, Part(real, QStyle::SC_ScrollBarAddPage).center());
+      break;
+    case SliderUse::KeyPress:
+      QTest::keyClick(real, Qt::Key_Right);
+      break;
+  }
+  QTest::qWait(20);  // whatever the slider raises late has come by now
+  EXPECT_EQ(changes, c.changes);
+  EXPECT_EQ(slider.Value() != 3, c.changes > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, QtSliderChange,
+                         ::testing::Values(SliderCase{"DragToTheEnd", SliderUse::DragToTheEnd, 1},
+                                           SliderCase{"DragAndBack", SliderUse::DragAndBack, 0},
+                                           SliderCase{"ArrowClick", SliderUse::ArrowClick, 1},
+                                           SliderCase{"TrackClick", SliderUse::TrackClick, 1},
+                                           SliderCase{"KeyPress", SliderUse::KeyPress, 1}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(QtToolkitTest, TheTickIsNeverReenteredWhileItsHandlerPumps) {
   toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});

@@ -46,6 +46,9 @@ QtSlider::QtSlider(QWidget& bar, const Twips& twips, const window::ControlPlace&
   slider_->setRange(minimum, maximum);
   slider_->setPageStep(1);
   slider_->setValue(value);
+  // Every change restarts the picture: a drag changes the value once, when the thumb is let go,
+  // not at every value it passes on the way.
+  slider_->setTracking(false);
   // Connected after the initial value, which is no change by anyone.
   QObject::connect(slider_.get(), &QScrollBar::valueChanged,
                    [onChange = std::move(onChange), &dispatcher] { dispatcher.Run(onChange); });

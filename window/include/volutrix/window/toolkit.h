@@ -144,7 +144,8 @@ class Toolkit {
   virtual void AddMenuItem(int menu, std::string_view caption, Handler onChoose) = 0;
   virtual PushButton& AddButton(const ControlPlace& place, std::string_view caption, bool enabled,
                                 Handler onClick) = 0;
-  // `onChange` runs after each change of the value, the user's or the program's.
+  // `onChange` runs after each change of the value, the user's or the program's. A drag of the
+  // thumb is one change, made when the thumb is let go at a new value.
   virtual Slider& AddSlider(const ControlPlace& place, int minimum, int maximum, int value,
                             Handler onChange) = 0;
   // A disabled timer with this interval.
