@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -291,6 +293,36 @@ TEST_F(QtToolkitTest, EndingInsideAPumpingTickAbandonsTheDrawing) {
   EXPECT_FALSE(reachedEndOfTick);
   EXPECT_FALSE(MainWindow()->isVisible());
 }
+
+class QtToolkitScale : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QtToolkitScale, TheBarsControlsTouchAndNeverOverlap) {
+  ::setenv("QT_SCALE_FACTOR", GetParam(), 1);
+  auto toolkit = testing::MakeOffscreenToolkit();
+  ::unsetenv("QT_SCALE_FACTOR");
+  window::Form1 form(*toolkit);
+  toolkit->Show();
+  QMainWindow* main = testing::FindMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main, kWaitMilliseconds));
+  QWidget* bar = main->findChild<QPushButton*>()->parentWidget();
+  std::vector<QWidget*> controls;
+  for (QWidget* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    controls.push_back(control);
+  std::sort(controls.begin(), controls.end(),
+            [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  ASSERT_EQ(controls.size(), 4u);
+  EXPECT_EQ(controls.front()->x(), 0);
+  for (std::size_t i = 1; i < controls.size(); ++i) {
+    EXPECT_EQ(controls[i - 1]->geometry().right() + 1, controls[i]->x()) << "control " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceScales, QtToolkitScale, ::testing::Values("1", "1.25", "1.5", "2"),
+                         [](const auto& row) {
+                           std::string name = std::string("Scale") + row.param;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
 
 // On a screen of twice the density the kept image has twice the pixels, and a line is still one
 // device pixel wide.

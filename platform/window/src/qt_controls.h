@@ -26,8 +26,8 @@ class Dispatcher {
   bool ending_ = false;
 };
 
-// A control of the bottom bar keeps its place in twips as it was set, and sits on the nearest
-// whole pixels.
+// A control of the bottom bar keeps its place in twips as it was set, and sits between the whole
+// pixel edges nearest to its own edges, so that neighbours share an edge.
 class BarPlace {
  public:
   BarPlace(const window::ControlPlace& place, const Twips& twips, QWidget& widget)
@@ -44,8 +44,9 @@ class BarPlace {
 
  private:
   void Apply() {
-    widget_.setGeometry(twips_.NearestPixelsX(place_.left), twips_.NearestPixelsY(place_.top),
-                        twips_.NearestPixelsX(place_.width), twips_.NearestPixelsY(place_.height));
+    const PixelRange across = twips_.NearestRangeX(place_.left, place_.width);
+    const PixelRange down = twips_.NearestRangeY(place_.top, place_.height);
+    widget_.setGeometry(across.start, down.start, across.length, down.length);
   }
   window::ControlPlace place_;
   const Twips& twips_;
