@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -34,6 +36,21 @@ QString ToQt(std::string_view text) {
 
 QColor ToQt(RgbColour colour) {
   return QColor(colour.red, colour.green, colour.blue);
+}
+
+// The desktop entry that launches the program, and the icon it names.
+constexpr const char* kDesktopEntry = "org.volutrix.brisan";
+constexpr const char* kIconName = "volutrix";
+// The build's own copy of the icon, in every size it is drawn in.
+constexpr const char* kOwnIconFolder = ":/volutrix";
+
+// The icon of the installed theme, or the build's own copy of the same drawing without one.
+QIcon WindowIcon() {
+  QIcon own;
+  QDirIterator sizes(kOwnIconFolder);
+  while (sizes.hasNext())
+    own.addFile(sizes.next());
+  return QIcon::fromTheme(kIconName, own);
 }
 
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
@@ -99,6 +116,7 @@ class QtWindow : public window::Window {
     // copy of the window are as large as the window).
     main_.setMaximumSize(screen->virtualSize().expandedTo(QSize(
         twips_.CoveringPixelsX(design.clientWidth), twips_.CoveringPixelsY(design.clientHeight))));
+    main_.setWindowIcon(WindowIcon());
     canvas_ = std::make_unique<CanvasWidget>(ToQt(design.background), &main_);
     main_.setCentralWidget(canvas_.get());
     main_.move(twips_.NearestPixelsX(design.left), twips_.NearestPixelsY(design.top));
@@ -180,6 +198,8 @@ struct QtToolkit::Impl {
   Impl(int& argc, char** argv) : application(argc, argv) {
     // Closing the window ends the program through EndProgram, never by the event loop alone.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A desktop that knows the entry matches the running window to its launcher.
+    QGuiApplication::setDesktopFileName(kDesktopEntry);
   }
 
   StartMessages messages;
