@@ -148,16 +148,32 @@ TEST_F(Form1OnQt, ATooSmallWindowSnapsBackToTheMinimumSize) {
   EXPECT_EQ(form.CentreX, form.Form.ClientWidth() / 2);
 }
 
-TEST_F(Form1OnQt, TheWindowKeepsItsPictureThroughMinimisingAndRestoring) {
+// A restored window is laid out again by its resize, though on X11 its size never changed; and
+// the picture it kept comes back with it.
+TEST_F(QtToolkitTest, MinimisingAndRestoringRaiseOneResizeEachAndKeepThePicture) {
+  int resizes = 0;
+  double widthAtResize = -1;
+  window::Window* window = nullptr;
+  window = &toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 6000, 4000}, {}, [&] {
+    ++resizes;
+    widthAtResize = window->ClientWidth();
+  });
   ShowForm();
-  form.Form.Line(1500, 1500, 4500, 1500, {255, 255, 0});
+  window->Line(1500, 1500, 4500, 1500, {255, 255, 0});
   QMainWindow* main = MainWindow();
+  const int shown = resizes;
+
   main->showMinimized();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Form.Minimised(); }, kWaitMilliseconds));
-  EXPECT_EQ(form.Form.ClientWidth(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->Minimised(); }, kWaitMilliseconds));
+  QTest::qWait(50);  // whatever the platform raises on minimising has come by now
+  EXPECT_EQ(resizes, shown + 1);
+  EXPECT_EQ(widthAtResize, 0);
+
   main->showNormal();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Form.Minimised(); }, kWaitMilliseconds));
-  QTest::qWait(50);  // whatever the platform raises on restoring has come by now
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Minimised(); }, kWaitMilliseconds));
+  QTest::qWait(50);
+  EXPECT_EQ(resizes, shown + 2);
+  EXPECT_NEAR(widthAtResize, 6000, kTwipsPerPixel);
   const QImage shot = main->centralWidget()->grab().toImage();
   EXPECT_EQ(shot.pixelColor(200, 100), QColor(255, 255, 0));
 }

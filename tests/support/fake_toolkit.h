@@ -173,6 +173,7 @@ class FakeToolkit : public window::Toolkit {
     void Load() { onLoad_(); }
     void Show() { RaiseResize(); }
     void UserResize(double outerWidth, double outerHeight) { Resize(outerWidth, outerHeight); }
+    // One resize each, the size unchanged, as the Qt layer raises them.
     void Minimise() {
       minimised_ = true;
       RaiseResize();

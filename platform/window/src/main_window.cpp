@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QResizeEvent>
 #include <utility>
 
@@ -26,6 +27,14 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 bool MainWindow::Oversized() const {
   return width() > maximumWidth() || height() > maximumHeight();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || isMinimized() == minimised_)
+    return;
+  minimised_ = isMinimized();
+  onResize_();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -133,8 +133,9 @@ class Toolkit {
   // Makes the one window, not yet shown, with an empty menu bar and an empty bottom bar of the
   // toolkit's default height. `onLoad` runs once, before the window is first shown. `onResize` runs
   // on every change of the client area's size: the first sizing when the window is shown, every
-  // change by the user, every change the program makes (also from inside `onResize` itself), and
-  // becoming minimised.
+  // change by the user, every change the program makes (also from inside `onResize` itself),
+  // becoming minimised and being restored: once each for those two, since the window may keep its
+  // size on the screen throughout, so that a restored window is laid out again.
   virtual Window& CreateWindow(const WindowDesign& design, Handler onLoad, Handler onResize) = 0;
   virtual BottomBar& Bar() = 0;
   // A menu title at the right of the menu bar; `onOpen` runs when the menu is opened, before its
