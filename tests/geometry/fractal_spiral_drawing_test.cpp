@@ -257,6 +257,32 @@ TEST(FractalSpiralDrawing, NeverConvergingPictureKeepsValidColoursPastSixteenBit
   EXPECT_EQ(drawing.turn, kTurns);
 }
 
+TEST(FractalSpiralDrawing, WindowedShrinkIsTheDoubleProductOfALargeProfileValue) {
+  // Values this large keep more digits than single precision holds, so a product taken in single
+  // precision comes out different.
+  FractalSpiralPlan<WindowedEdition> plan;
+  plan.armCount = 2;
+  plan.armAngle = kPi;
+  plan.pointsPerArm = 2;
+  plan.angleStep = kPi / 2;
+  plan.profile = {1000003, 999999, 1000001};
+  plan.armColours = {{1, 0, 0}, {2, 0, 0}};
+  plan.ratio = 0.9f;
+  plan.direction = +1;
+  const double ratio = plan.ratio;
+  ASSERT_NE(double(999999.0f * plan.ratio), 999999 * ratio) << "the case shows no difference";
+
+  RecordingSurface<WindowedEdition> surface;
+  auto drawing = StartDrawing(plan, 0.5, surface);
+  EXPECT_EQ(plan.profile[0], std::lrint(1000003 * ratio));
+  ASSERT_FALSE(MeasureStep(drawing));
+  EXPECT_EQ(drawing.newRadius, 999999 * ratio);
+  CommitStep(drawing);
+  EXPECT_EQ(plan.profile[1], std::lrint(999999 * ratio));
+  ASSERT_EQ(surface.segments.size(), 2u);
+  EXPECT_NEAR(std::hypot(surface.segments[0].to.x, surface.segments[0].to.y), 999999 * ratio, 1e-6);
+}
+
 TEST(FractalSpiralDrawing, EditionsDrawTheSamePlanAsMirrorImages) {
   // The same plan drawn with each edition's surface convention: the same coordinates, which the
   // console shows with y up and the window with y down.

@@ -242,6 +242,47 @@ TEST_F(Form1Commands, AResizeMovesTheRestOfAFractalPictureWithoutRestartingIt) {
   }
 }
 
+// Steps of the plan from `seed` at the window's settings until the first converged one, with the
+// threshold taken from `radiusBefore` for the first `stepsBefore` steps and `radiusAfter` then.
+int StepsToConvergence(std::uint64_t seed, double planRadius, double pi, int stepsBefore,
+                       double radiusBefore, double radiusAfter) {
+  WindowRandom random;
+  random.Seed(seed);
+  const auto settings = WindowedPlanSettings(1, 270, planRadius, pi);
+  FractalSpiralPlan<WindowedEdition> plan;
+  do {
+    DrawPlanAttempt(settings, random, plan);
+  } while (plan.ratio > kRejectRatio);
+  testing::RecordingSurface<WindowedEdition> surface;
+  auto drawing = StartDrawing(plan, 0.001 * radiusBefore, surface);
+  int steps = 0;
+  for (;;) {
+    drawing.threshold = 0.001 * (steps < stepsBefore ? radiusBefore : radiusAfter);
+    if (MeasureStep(drawing))
+      return steps;
+    CommitStep(drawing);
+    ++steps;
+  }
+}
+
+TEST_F(Form1Commands, AResizeInTheMiddleOfAFractalPictureChangesItsThreshold) {
+  constexpr int kResizedAtStep = 5;
+  toolkit.seed = 777;
+  form.Form_Load();
+  Choose(kTeken, kVolutrix);
+  const double oldRadius = form.BaseRadius;
+  AtTickPump(kResizedAtStep, [&] { Window().UserResize(30000, 20000); });
+  const int pumps = TickPumps();
+  const double newRadius = form.BaseRadius;
+
+  const int withNewThreshold =
+      StepsToConvergence(777, oldRadius, form.Pi, kResizedAtStep, oldRadius, newRadius);
+  ASSERT_NE(withNewThreshold,
+            StepsToConvergence(777, oldRadius, form.Pi, kResizedAtStep, oldRadius, oldRadius))
+      << "the case shows no difference";
+  EXPECT_EQ(pumps, withNewThreshold);
+}
+
 TEST_F(Form1Commands, TheInformationBoxesInterruptNothing) {
   Choose(kTeken, kSpiraal);
   AtTickPump(3, [&] { Choose(kAbout, kMoo); });
