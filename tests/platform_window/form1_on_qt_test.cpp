@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +98,34 @@ TEST_F(Form1Widgets, TekenThenSpiraalDrawsARosetteAndStopAndContinueFollow) {
   QTest::mouseClick(Button(0), Qt::LeftButton);
   EXPECT_EQ(Button(0)->text().toStdString(), "&Stop");
   EXPECT_TRUE(form.Timer1.Enabled());
+}
+
+// Counts the repaints of a widget that reach it while a rosette is being drawn.
+class RosetteRepaints : public QObject {
+ public:
+  explicit RosetteRepaints(const window::Form1& form) : form_(form) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && form_.Phase > 0)
+      ++count;
+    return false;
+  }
+  int count = 0;
+
+ private:
+  const window::Form1& form_;
+};
+
+TEST_F(Form1Widgets, ARosetteReachesTheScreenAsItGrowsAtMostOnceARefresh) {
+  RosetteRepaints repaints(form);
+  main->centralWidget()->installEventFilter(&repaints);
+  ChooseFromMenu(0, 0);
+  QElapsedTimer drawing;
+  drawing.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Timer1.Interval() == 2000; }, kWaitMilliseconds));
+  const double refreshMilliseconds = 1000 / main->screen()->refreshRate();
+  main->centralWidget()->removeEventFilter(&repaints);
+  EXPECT_GE(repaints.count, 2);
+  EXPECT_LE(repaints.count, drawing.elapsed() / refreshMilliseconds + 2);
 }
 
 TEST_F(Form1Widgets, TekenThenVolutrixaalDrawsAFractalSpiralEverySecond) {

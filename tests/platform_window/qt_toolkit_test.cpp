@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "volutrix/window/form1.h"
@@ -267,6 +269,30 @@ INSTANTIATE_TEST_SUITE_P(Uses, QtSliderChange,
                                            SliderCase{"TrackClick", SliderUse::TrackClick, 1},
                                            SliderCase{"KeyPress", SliderUse::KeyPress, 1}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// What reaches the screen is the window as the platform holds it, not a fresh rendering of it:
+// every pixel of a line must lie inside the rectangle that was repainted, its ends included.
+TEST_F(QtToolkitTest, EveryPixelOfALineReachesTheScreen) {
+  window::Window& window = toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
+  ShowForm();
+  QMainWindow* main = MainWindow();
+  QWidget* canvas = main->centralWidget();
+  QTest::qWait(50);  // the first full repaint has come by now
+  const QColor yellow(255, 255, 0), cyan(0, 255, 255);
+  // From pixel (10, 20) to (100, 20), and from (20, 30) to (20, 100): 15 twips to the pixel.
+  window.Line(150, 300, 1500, 300, {255, 255, 0});
+  window.Line(300, 450, 300, 1500, {0, 255, 255});
+  const std::vector<std::pair<QPoint, QColor>> expected = {{{10, 20}, yellow},  {{55, 20}, yellow},
+                                                           {{100, 20}, yellow}, {{20, 30}, cyan},
+                                                           {{20, 65}, cyan},    {{20, 100}, cyan}};
+  auto shown = [&] {
+    const QImage screen = main->screen()->grabWindow(main->winId()).toImage();
+    return std::ranges::all_of(expected, [&](const auto& pixel) {
+      return screen.pixelColor(canvas->mapTo(main, pixel.first)) == pixel.second;
+    });
+  };
+  EXPECT_TRUE(QTest::qWaitFor(shown, 2000));
+}
 
 TEST_F(QtToolkitTest, TheTickIsNeverReenteredWhileItsHandlerPumps) {
   toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
