@@ -163,6 +163,64 @@ TEST_F(Form1Widgets, TheSlidersBoxHasItsTitleTextAndIcon) {
   EXPECT_EQ(icon, QMessageBox::Information);
 }
 
+struct AccessKeyCase {
+  const char* name;
+  Qt::Key menu, item;
+  // What the command leaves: the drawing mode and the left button's caption, or a box's text, or
+  // the program ended.
+  window::DrawMode mode;
+  const char* caption;
+  const char* boxTextStart;
+  bool ends;
+  friend void PrintTo(const AccessKeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Form1WidgetsAccessKeys : public Form1Widgets,
+                               public ::testing::WithParamInterface<AccessKeyCase> {};
+
+TEST_P(Form1WidgetsAccessKeys, OpenTheMenuAndChooseTheItem) {
+  const AccessKeyCase& c = GetParam();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main, kWaitMilliseconds));
+  QString boxText;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxText = box->text();
+      box->accept();
+    }
+  });
+  closer.start(5);
+  QTest::keyClick(static_cast<QWidget*>(nullptr), c.menu, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                              kWaitMilliseconds));
+  QTest::keyClick(static_cast<QWidget*>(nullptr), c.item);
+  if (c.ends) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toolkit->Ended(); }, kWaitMilliseconds));
+    return;
+  }
+  if (c.boxTextStart) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxText.isEmpty(); }, kWaitMilliseconds));
+    EXPECT_TRUE(boxText.startsWith(QString::fromUtf8(c.boxTextStart))) << boxText.toStdString();
+  }
+  EXPECT_EQ(form.DrawMode, c.mode);
+  EXPECT_EQ(Button(0)->text().toStdString(), c.caption);
+  EXPECT_FALSE(toolkit->Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, Form1WidgetsAccessKeys,
+    ::testing::Values(AccessKeyCase{"Spiraal", Qt::Key_T, Qt::Key_S, window::DrawMode::Rotating,
+                                    "&Stop", nullptr, false},
+                      AccessKeyCase{"Volutrixaal", Qt::Key_T, Qt::Key_V, window::DrawMode::Fractal,
+                                    "&Stop", nullptr, false},
+                      AccessKeyCase{"End", Qt::Key_T, Qt::Key_E, window::DrawMode::Rotating,
+                                    "> Menu", nullptr, true},
+                      AccessKeyCase{"Moo", Qt::Key_A, Qt::Key_M, window::DrawMode::Rotating,
+                                    "> Menu", "Volutrix", false},
+                      AccessKeyCase{"Sliders", Qt::Key_A, Qt::Key_S, window::DrawMode::Rotating,
+                                    "> Menu", "Left slider", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 enum class Moment { AtStart, DuringARosette, DuringAFractalPicture };
 
 struct StrayKeyCase {
