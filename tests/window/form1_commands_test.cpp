@@ -174,6 +174,23 @@ TEST_F(Form1Commands, StopThenContinueRedrawsTheSameRosetteFromTheStart) {
   }
 }
 
+TEST_F(Form1Commands, ContinueAfterAFinishedRosetteWaitsOutThePauseThenDrawsANewOne) {
+  Choose(kTeken, kSpiraal);
+  EXPECT_EQ(TickPumps(), kPhasesAtStart);
+  ASSERT_EQ(Timer1().Interval(), 2000);
+  Command1().Click();
+  EXPECT_EQ(Command1().Caption(), "&Continue");
+  const Colours finished = ColoursNow();
+  Command1().Click();
+  EXPECT_EQ(Command1().Caption(), "&Stop");
+  EXPECT_TRUE(Timer1().Enabled());
+  EXPECT_EQ(Timer1().Interval(), 2000);  // the pause is waited out first
+
+  EXPECT_EQ(TickPumps(), kPhasesAtStart);
+  EXPECT_FALSE(ColoursNow() == finished);
+  EXPECT_EQ(Timer1().Interval(), 2000);
+}
+
 TEST_F(Form1Commands, VolutrixDuringARosetteClearsAtOnceAndDrawsAtTheNextTick) {
   Choose(kTeken, kSpiraal);
   AtTickPump(2, [&] {
