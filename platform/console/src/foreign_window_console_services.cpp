@@ -22,11 +22,6 @@ namespace volutrix {
 
 namespace {
 
-// The standard PC palette, colours 0..15, as 8-bit red, green and blue.
-constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 constexpr PaletteColour kColourMask = 0x0F;
 // X colours have 16 bits a channel: 0xAB becomes 0xABAB.
 constexpr unsigned short kChannelTo16Bits = 257;
@@ -92,7 +87,7 @@ struct ForeignWindowConsoleServices::Connection {
   unsigned int depth = 0;
   int width = 0;
   int height = 0;
-  std::array<unsigned long, kPalette.size()> pixels{};
+  std::array<unsigned long, kPcPalette.size()> pixels{};
   XImage* image = nullptr;
   std::array<int, 2> wake = {-1, -1};
   struct sigaction previousTerm {};
@@ -137,8 +132,8 @@ struct ForeignWindowConsoleServices::Connection {
   // falls back to black or white, whichever is nearer.
   void AllocatePalette(Colormap colormap) {
     const int screen = DefaultScreen(display);
-    for (std::size_t colour = 0; colour < kPalette.size(); ++colour) {
-      const std::uint32_t rgb = kPalette[colour];
+    for (std::size_t colour = 0; colour < kPcPalette.size(); ++colour) {
+      const std::uint32_t rgb = kPcPalette[colour];
       XColor wanted{};
       wanted.red =
           static_cast<unsigned short>(((rgb >> kRedShift) & kChannelMask) * kChannelTo16Bits);
@@ -148,7 +143,7 @@ struct ForeignWindowConsoleServices::Connection {
       if (XAllocColor(display, colormap, &wanted) != 0)
         pixels[colour] = wanted.pixel;
       else
-        pixels[colour] = colour < kPalette.size() / 2 ? BlackPixel(display, screen)
+        pixels[colour] = colour < kPcPalette.size() / 2 ? BlackPixel(display, screen)
                                                       : WhitePixel(display, screen);
     }
   }
