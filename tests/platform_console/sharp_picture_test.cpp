@@ -93,8 +93,9 @@ TEST(SharpPicture, ResizeRedrawsThePictureAndClearingForgetsIt) {
   EXPECT_TRUE(Painted(picture).empty());
 }
 
-// What changed goes to the output once: all of it after a resize or clearing, then each line's
-// box, then nothing.
+// What changed goes to the output once: all of it after a resize, then each line's box, then
+// nothing; a clearing is told apart, since the output paints itself black faster than it is sent
+// the black pixels.
 TEST(SharpPicture, TellsWhatChangedOnce) {
   SharpPicture picture;
   picture.Resize(kWidth, kHeight);
@@ -104,8 +105,13 @@ TEST(SharpPicture, TellsWhatChangedOnce) {
   EXPECT_EQ(line.left, line.right);
   EXPECT_EQ(line.bottom - line.top + 1, 24);
   EXPECT_TRUE(picture.TakeChanged().Empty());
+  EXPECT_FALSE(picture.TakeCleared());
+  picture.DrawLine(0, 0, 0, 10, 7);
   picture.Clear();
-  EXPECT_EQ(picture.TakeChanged(), (raster::PixelBox{0, 0, kWidth - 1, kHeight - 1}));
+  EXPECT_TRUE(picture.Changed());
+  EXPECT_TRUE(picture.TakeCleared());
+  EXPECT_FALSE(picture.TakeCleared());
+  EXPECT_TRUE(picture.TakeChanged().Empty());
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ struct ForeignWindowConsoleServices::Connection {
         pixels[colour] = wanted.pixel;
       else
         pixels[colour] = colour < kPcPalette.size() / 2 ? BlackPixel(display, screen)
-                                                      : WhitePixel(display, screen);
+                                                        : WhitePixel(display, screen);
     }
   }
 
@@ -210,53 +210,17 @@ ForeignWindowConsoleServices::Open(std::optional<unsigned long> window) {
 ForeignWindowConsoleServices::ForeignWindowConsoleServices(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)) {
   connection_->MakeImage(connection_->width, band_);
-  sharp_.Resize(connection_->width, connection_->height);
+  canvas_.sharp().Resize(connection_->width, connection_->height);
 }
 
 ForeignWindowConsoleServices::~ForeignWindowConsoleServices() = default;
 
 void ForeignWindowConsoleServices::SetGraphicsMode() {
-  screen_.Reset();
-  sharp_.Clear();
-  drawingSharp_ = false;
+  canvas_.Reset();
   shown_ = true;
   wholePictureStale_ = true;
   PaintBorders();
   Present();
-}
-
-void ForeignWindowConsoleServices::ClearScreen() {
-  screen_.Clear();
-  sharp_.Clear();
-  if (drawingSharp_) {
-    // The display paints a cleared window black itself at the next present, which costs far less
-    // than sending it every pixel.
-    sharp_.TakeChanged();
-    sharpCleared_ = true;
-  }
-}
-
-void ForeignWindowConsoleServices::SetLogicalWindow() {
-  screen_.SetLogicalWindow();
-  if (!drawingSharp_) {
-    drawingSharp_ = true;
-    sharp_.Clear();
-  }
-}
-
-void ForeignWindowConsoleServices::PlotPoint(float x, float y, PaletteColour colour) {
-  if (drawingSharp_)
-    sharp_.PlotPoint(x, y, colour);
-  else
-    screen_.PlotPoint(x, y, colour);
-}
-
-void ForeignWindowConsoleServices::DrawLine(float x1, float y1, float x2, float y2,
-                                            PaletteColour colour) {
-  if (drawingSharp_)
-    sharp_.DrawLine(x1, y1, x2, y2, colour);
-  else
-    screen_.DrawLine(x1, y1, x2, y2, colour);
 }
 
 std::string ForeignWindowConsoleServices::PollKey() {
@@ -321,7 +285,7 @@ void ForeignWindowConsoleServices::HandleEvents() {
           connection_->width = event.xconfigure.width;
           connection_->height = event.xconfigure.height;
           connection_->MakeImage(connection_->width, band_);
-          sharp_.Resize(connection_->width, connection_->height);
+          canvas_.sharp().Resize(connection_->width, connection_->height);
           repaint = true;
         }
         break;
@@ -336,10 +300,10 @@ void ForeignWindowConsoleServices::HandleEvents() {
     EndProgram();
   if (repaint) {
     wholePictureStale_ = true;
-    if (drawingSharp_) {
+    if (canvas_.showsSharp()) {
       // All of it goes, so what changed meanwhile needs no sending of its own.
-      sharp_.TakeChanged();
-      sharpCleared_ = false;
+      canvas_.sharp().TakeCleared();
+      canvas_.sharp().TakeChanged();
       PresentSharp({0, 0, connection_->width - 1, connection_->height - 1});
       XFlush(display);
     } else {
@@ -375,7 +339,7 @@ void ForeignWindowConsoleServices::WaitUntil(Clock::time_point deadline) {
 }
 
 void ForeignWindowConsoleServices::PresentIfChanged() {
-  if (drawingSharp_ || screen_.TakeChanged())
+  if (canvas_.TakeChanged())
     Present();
 }
 
@@ -383,15 +347,16 @@ void ForeignWindowConsoleServices::Present() {
   lastPresent_ = Clock::now();
   if (!shown_ || connection_->image == nullptr)
     return;
-  if (drawingSharp_) {
-    if (sharpCleared_) {
+  if (canvas_.showsSharp()) {
+    // The display paints a cleared window black itself, which costs far less than sending it
+    // every pixel.
+    if (canvas_.sharp().TakeCleared()) {
       Connection& x = *connection_;
       XSetForeground(x.display, x.gc, x.pixels[0]);
       XFillRectangle(x.display, x.window, x.gc, 0, 0, static_cast<unsigned int>(x.width),
                      static_cast<unsigned int>(x.height));
-      sharpCleared_ = false;
     }
-    PresentSharp(sharp_.TakeChanged());
+    PresentSharp(canvas_.sharp().TakeChanged());
   } else {
     PresentScaled();
   }
@@ -407,7 +372,7 @@ void ForeignWindowConsoleServices::PresentSharp(const raster::PixelBox& box) {
   for (int top = box.top; top <= box.bottom; top += kBandRows) {
     const int rows = std::min(kBandRows, box.bottom + 1 - top);
     for (int row = 0; row < rows; ++row) {
-      const PaletteColour* source = sharp_.Row(top + row);
+      const PaletteColour* source = canvas_.sharp().Row(top + row);
       std::uint32_t* target = band_.data() + row * stride;
       for (int column = box.left; column <= box.right; ++column) {
         const unsigned long pixel = x.pixels[source[column] & kColourMask];
@@ -424,7 +389,6 @@ void ForeignWindowConsoleServices::PresentSharp(const raster::PixelBox& box) {
 
 void ForeignWindowConsoleServices::PresentScaled() {
   Connection& x = *connection_;
-  screen_.TakeChanged();
   const PictureArea area = FitPicture(x.width, x.height);
   if (sourceColumns_.size() != std::size_t(area.width)) {
     // Each output pixel shows the picture's pixel under its centre.
@@ -432,7 +396,7 @@ void ForeignWindowConsoleServices::PresentScaled() {
     for (int column = 0; column < area.width; ++column)
       sourceColumns_[std::size_t(column)] = (2 * column + 1) * kScreenWidth / (2 * area.width);
   }
-  const auto& pixels = screen_.pixels();
+  const auto& pixels = canvas_.screen().pixels();
   for (int top = 0; top < area.height; top += kBandRows) {
     const int rows = std::min(kBandRows, area.height - top);
     // Only the columns of the band's rows that changed since the window last got them are sent.
@@ -479,7 +443,7 @@ void ForeignWindowConsoleServices::PaintBand(int top, int rows, int from, int to
                                              int outputHeight) {
   Connection& x = *connection_;
   const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
-  const auto& pixels = screen_.pixels();
+  const auto& pixels = canvas_.screen().pixels();
   const auto width = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
   for (int row = 0; row < rows; ++row) {
     const PaletteColour* source =

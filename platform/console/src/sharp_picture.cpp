@@ -28,7 +28,8 @@ void SharpPicture::Resize(int width, int height) {
 void SharpPicture::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), kBackground);
   segments_.clear();
-  changed_ = {0, 0, width_ - 1, height_ - 1};
+  changed_ = {};
+  cleared_ = true;
 }
 
 void SharpPicture::DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
@@ -38,6 +39,12 @@ void SharpPicture::DrawLine(float x1, float y1, float x2, float y2, PaletteColou
 
 void SharpPicture::PlotPoint(float x, float y, PaletteColour colour) {
   DrawLine(x, y, x, y, colour);
+}
+
+bool SharpPicture::TakeCleared() {
+  const bool cleared = cleared_;
+  cleared_ = false;
+  return cleared;
 }
 
 raster::PixelBox SharpPicture::TakeChanged() {

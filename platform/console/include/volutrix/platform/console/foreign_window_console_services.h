@@ -12,17 +12,16 @@
 
 #include "volutrix/console/console_services.h"
 #include "volutrix/geometry/console_random.h"
+#include "volutrix/platform/console/console_canvas.h"
 #include "volutrix/platform/console/console_screen.h"
-#include "volutrix/platform/console/sharp_picture.h"
 #include "volutrix/platform/console/tune.h"
 
 namespace volutrix {
 
 // ConsoleServices in an X window that someone else made and owns, a screensaver daemon's, whatever
 // its size, following it when it changes. Once the logical window is in force the pictures are
-// drawn sharp, at the window's own resolution (SharpPicture); before that, the 640x480 screen
-// (text and pixel coordinates) is scaled into the window between black borders. Text printed
-// while the logical window is in force is kept on that screen but not shown.
+// drawn sharp, at the window's own resolution (ConsoleCanvas); before that, the 640x480 screen
+// is scaled into the window between black borders.
 // The window's owner keeps its keyboard and pointer: no key ever arrives, nothing is grabbed, and
 // the display's mode is left as it is. Tunes keep their time in silence.
 //
@@ -47,13 +46,17 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   ForeignWindowConsoleServices& operator=(const ForeignWindowConsoleServices&) = delete;
 
   void SetGraphicsMode() override;
-  void SetColour(PaletteColour colour) override { screen_.SetColour(colour); }
-  void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
-  void PrintLine(std::string_view text) override { screen_.PrintLine(text); }
-  void ClearScreen() override;
-  void SetLogicalWindow() override;
-  void PlotPoint(float x, float y, PaletteColour colour) override;
-  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override;
+  void SetColour(PaletteColour colour) override { canvas_.SetColour(colour); }
+  void MoveCursor(int row, int column) override { canvas_.MoveCursor(row, column); }
+  void PrintLine(std::string_view text) override { canvas_.PrintLine(text); }
+  void ClearScreen() override { canvas_.Clear(); }
+  void SetLogicalWindow() override { canvas_.SetLogicalWindow(); }
+  void PlotPoint(float x, float y, PaletteColour colour) override {
+    canvas_.PlotPoint(x, y, colour);
+  }
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
+    canvas_.DrawLine(x1, y1, x2, y2, colour);
+  }
   std::string PollKey() override;
   double ClockSeconds() override;
   void PauseSeconds(int seconds) override;
@@ -81,11 +84,8 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   void PaintBorders();
 
   std::unique_ptr<Connection> connection_;
-  ConsoleScreen screen_;
-  SharpPicture sharp_;
-  bool drawingSharp_ = false;
-  // The sharp picture was cleared since the window last got it.
-  bool sharpCleared_ = false;
+  // A screensaver draws its pictures sharp.
+  ConsoleCanvas canvas_{true};
   TuneSettings tuneSettings_;
   ConsoleRandom random_;
   // One band of output rows at a time goes to the display, so that even a window of 7680x4320

@@ -18,7 +18,7 @@ class SharpPicture {
  public:
   // An output of at least one pixel either way.
   void Resize(int width, int height);
-  // Paints everything in colour 0 and forgets the segments.
+  // Paints everything in colour 0 and forgets the segments; TakeCleared then tells it.
   void Clear();
   // A solid line in logical coordinates, both ends included, cut at the output's edge.
   void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour);
@@ -33,8 +33,11 @@ class SharpPicture {
   const PaletteColour* Row(int y) const {
     return pixels_.data() + std::size_t(y) * std::size_t(width_);
   }
-  // What was painted since the last call, for the output to fetch; all of it after a resize or
-  // a clearing.
+  bool Changed() const { return cleared_ || !changed_.Empty(); }
+  // Whether the picture was cleared since the last call: the output is to be painted black.
+  bool TakeCleared();
+  // What was painted since the last call (and since the last clearing), for the output to fetch;
+  // all of it after a resize.
   raster::PixelBox TakeChanged();
 
  private:
@@ -51,6 +54,7 @@ class SharpPicture {
   std::vector<PaletteColour> pixels_ = std::vector<PaletteColour>(1);
   std::vector<Segment> segments_;
   raster::PixelBox changed_;
+  bool cleared_ = false;
 };
 
 }  // namespace volutrix
