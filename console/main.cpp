@@ -30,8 +30,10 @@ int RunProgram(volutrix::ConsoleServices& services, volutrix::ConsoleStart start
   }
 }
 
-int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display) {
-  auto opened = volutrix::SdlConsoleServices::Open(display);
+int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display, bool sharp) {
+  auto opened = volutrix::SdlConsoleServices::Open(
+      display, sharp ? volutrix::SdlConsoleServices::Lines::Sharp
+                     : volutrix::SdlConsoleServices::Lines::Scaled);
   if (const auto* reason = std::get_if<std::string>(&opened)) {
     std::fprintf(stderr, "corvenal: cannot open the display: %s\n", reason->c_str());
     return 1;
@@ -62,9 +64,9 @@ int main(int argc, char** argv) {
   const auto& options = *std::get_if<volutrix::ConsoleOptions>(&commandLine);
   switch (options.output) {
     case volutrix::ConsoleOutput::FullScreen:
-      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::FullScreen);
+      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::FullScreen, options.sharp);
     case volutrix::ConsoleOutput::Window:
-      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::Window);
+      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::Window, options.sharp);
     case volutrix::ConsoleOutput::WindowById:
       return RunAsScreensaver(options.windowId);
     case volutrix::ConsoleOutput::RootWindow:

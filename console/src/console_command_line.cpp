@@ -18,7 +18,7 @@ namespace {
 // character, so that they never meet a short option's character in optopt.
 constexpr int kFirstLongOption = 256;
 
-enum class OptionId { Help, Version, Window, Root, WindowId };
+enum class OptionId { Help, Version, Window, Root, WindowId, Sharp };
 
 // The options corvenal knows, in the order its help lists them. A new option is a row here and a
 // case in ParseConsoleCommandLine.
@@ -40,6 +40,11 @@ constexpr std::array kOptions{
                   "root",
                   no_argument,
                   {"--root", "as a screensaver: draw on the root window or $XSCREENSAVER_WINDOW"}},
+    ConsoleOption{
+        OptionId::Sharp,
+        "sharp",
+        no_argument,
+        {"--sharp", "draw the pictures at the screen's own resolution, lines 1 pixel wide"}},
     ConsoleOption{
         OptionId::WindowId,
         "window-id",
@@ -126,6 +131,7 @@ std::optional<ConsoleOutput> OutputOf(OptionId id) {
       return ConsoleOutput::WindowById;
     case OptionId::Help:
     case OptionId::Version:
+    case OptionId::Sharp:
       break;
   }
   return std::nullopt;
@@ -193,6 +199,9 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
         options.windowId = *id;
         break;
       }
+      case OptionId::Sharp:
+        options.sharp = true;
+        continue;
       case OptionId::Window:
       case OptionId::Root:
         break;

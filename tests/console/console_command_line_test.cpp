@@ -115,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"DaemonsWindowId", {"-window-id", "0X2A"}, ConsoleOutput::WindowById, 42}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Sharp lines go with every way of showing the pictures.
+TEST(ConsoleCommandLine, SharpIsApartFromWhereThePicturesGo) {
+  EXPECT_FALSE(std::get<ConsoleOptions>(Parse({"--window"})).sharp);
+  const auto options = std::get<ConsoleOptions>(Parse({"--sharp", "--window"}));
+  EXPECT_TRUE(options.sharp);
+  EXPECT_EQ(options.output, ConsoleOutput::Window);
+  EXPECT_EQ(std::get<ConsoleOptions>(Parse({"--window-id", "7", "--sharp"})).output,
+            ConsoleOutput::WindowById);
+}
+
 struct WindowIdCase {
   const char* text;
   std::optional<unsigned long> id;

@@ -86,8 +86,8 @@ SDL_Rect PictureRect(int outputWidth, int outputHeight) {
 }  // namespace
 
 std::variant<std::unique_ptr<SdlConsoleServices>, std::string> SdlConsoleServices::Open(
-    Display display) {
-  auto services = std::make_unique<SdlConsoleServices>(OpenToken{});
+    Display display, Lines lines) {
+  auto services = std::make_unique<SdlConsoleServices>(OpenToken{}, lines);
   if (std::string reason = services->OpenDisplay(display); !reason.empty())
     return reason;
   services->OpenSound();
@@ -174,7 +174,7 @@ void SdlConsoleServices::OpenSound() {
 SdlConsoleServices::~SdlConsoleServices() = default;
 
 void SdlConsoleServices::SetGraphicsMode() {
-  screen_.Reset();
+  canvas_.Reset();
   if (display_ == Display::FullScreen) {
     SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowWindow(window_.get());
@@ -257,6 +257,7 @@ float SdlConsoleServices::NextRandom() {
 
 void SdlConsoleServices::EndProgram() {
   audio_.reset();
+  sharpTexture_.reset();
   texture_.reset();
   renderer_.reset();
   // Destroying the full-screen window gives the desktop back as it was.
@@ -339,7 +340,7 @@ void SdlConsoleServices::WaitUntil(Clock::time_point deadline, bool untilPress) 
 }
 
 void SdlConsoleServices::PresentIfChanged() {
-  if (screen_.TakeChanged())
+  if (canvas_.TakeChanged())
     Present();
 }
 
@@ -361,28 +362,68 @@ void SdlConsoleServices::Present() {
   lastPresent_ = Clock::now();
   if (!shown_ || !renderer_)
     return;
-  screen_.TakeChanged();
-  void* texturePixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_.get(), nullptr, &texturePixels, &pitch) != 0)
-    return;
-  const auto& pixels = screen_.pixels();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row =
-        reinterpret_cast<Uint32*>(static_cast<Uint8*>(texturePixels) + std::ptrdiff_t(y) * pitch);
-    const PaletteColour* source = pixels.data() + std::ptrdiff_t(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x)
-      row[x] = kOpaque | kPcPalette[source[x] & 0x0F];
-  }
-  SDL_UnlockTexture(texture_.get());
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  const SDL_Rect target = PictureRect(width, height);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+  if (canvas_.showsSharp()) {
+    CopySharpPicture();
+    if (sharpTexture_)
+      SDL_RenderCopy(renderer_.get(), sharpTexture_.get(), nullptr, nullptr);
+  } else {
+    canvas_.screen().TakeChanged();
+    void* texturePixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_.get(), nullptr, &texturePixels, &pitch) != 0)
+      return;
+    const auto& pixels = canvas_.screen().pixels();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(texturePixels) + std::ptrdiff_t(y) * pitch);
+      const PaletteColour* source = pixels.data() + std::ptrdiff_t(y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x)
+        row[x] = kOpaque | kPcPalette[source[x] & 0x0F];
+    }
+    SDL_UnlockTexture(texture_.get());
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    const SDL_Rect target = PictureRect(width, height);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+  }
   SDL_RenderPresent(renderer_.get());
   ++presents_;
+}
+
+void SdlConsoleServices::CopySharpPicture() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  // A minimised window has nothing to show, and keeps the picture at the size it had.
+  if (width <= 0 || height <= 0)
+    return;
+  SharpPicture& picture = canvas_.sharp();
+  bool whole = picture.TakeCleared();
+  if (!sharpTexture_ || picture.width() != width || picture.height() != height) {
+    picture.Resize(width, height);
+    sharpTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height));
+    whole = true;
+  }
+  raster::PixelBox box = picture.TakeChanged();
+  if (whole)
+    box = {0, 0, width - 1, height - 1};
+  if (box.Empty() || !sharpTexture_)
+    return;
+  const SDL_Rect changed = {box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1};
+  void* texturePixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(sharpTexture_.get(), &changed, &texturePixels, &pitch) != 0)
+    return;
+  for (int y = 0; y < changed.h; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(texturePixels) + std::ptrdiff_t(y) * pitch);
+    const PaletteColour* source = picture.Row(box.top + y) + box.left;
+    for (int x = 0; x < changed.w; ++x)
+      row[x] = kOpaque | kPcPalette[source[x] & 0x0F];
+  }
+  SDL_UnlockTexture(sharpTexture_.get());
 }
 
 }  // namespace volutrix

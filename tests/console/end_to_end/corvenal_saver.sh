@@ -5,10 +5,11 @@
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
 # window-destroyed, follows-resize, bad-window, daemon-environment, root-window, sharp (1920x1080,
-# in a screen as large); and own-window
+# in a screen as large); own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
 set -uo pipefail
 check=$1 program=$2 x_test_window=$3 request_close=$4
+thin_lines=$(dirname "$0")/thin_lines_past_the_frame.py
 work=$(mktemp -d)
 pid= creator=
 cleanup() {
@@ -66,6 +67,20 @@ wait_for_picture() {
     sleep 0.05
   done
   fail "no picture in $1 within ${2:-2} s of the start"
+}
+
+# Waits at most 40 s (some pictures, not every one, run past the frame) until the drawable $1
+# (1920x1080) shows a sharp picture whose arms run past the 640x480 frame (scaled: the central
+# 1440x1080).
+wait_for_sharp_picture() {
+  local deadline=$(($(now) + 40000))
+  until import -window "$1" "$work/shot.png" &&
+    convert "$work/shot.png" -depth 8 rgb:"$work/shot.rgb" &&
+    python3 "$thin_lines" "$work/shot.rgb" 1920 1080 240 1680; do
+    [ "$(now)" -lt "$deadline" ] ||
+      fail "no picture of thin lines reaching past the central 1440x1080 within 40 s"
+    sleep 0.5
+  done
 }
 
 # Waits at most $1 milliseconds for the program to end, then checks its exit status is $2.
@@ -160,38 +175,19 @@ case $check in
     make_window 1920x1080
     start_program --window-id "$window"
     wait_for_picture "$window" 10
-    deadline=$(($(now) + 20000))
-    until import -window "$window" "$work/shot.png" &&
-      convert "$work/shot.png" -depth 8 rgb:"$work/shot.rgb" &&
-      python3 - "$work/shot.rgb" 1920 1080 240 1680 <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-width, height, left, right = (int(v) for v in sys.argv[2:])
-at = lambda x, y: data[3 * (y * width + x):3 * (y * width + x) + 3]
-black = bytes(3)
-lit = [(x, y) for y in range(height) for x in range(width) if at(x, y) != black]
-outside = sum(1 for x, _ in lit if x < left or x >= right)
-# A pixel of a block of 2x2 alike: every one, were the picture scaled by two.
-def in_block(x, y):
-    c = at(x, y)
-    for dx in (-1, 0):
-        for dy in (-1, 0):
-            if all(0 <= x + dx + i < width and 0 <= y + dy + j < height and
-                   at(x + dx + i, y + dy + j) == c for i in (0, 1) for j in (0, 1)):
-                return True
-    return False
-blocks = sum(1 for x, y in lit if in_block(x, y))
-thin = lit and blocks < len(lit) // 2
-sys.exit(0 if thin and outside > 0 else 1)
-PY
-    do
-      [ "$(now)" -lt "$deadline" ] ||
-        fail "no picture of thin lines reaching past the central 1440x1080 within 20 s"
-      sleep 0.5
-    done
+    wait_for_sharp_picture "$window"
     kill -TERM "$pid"
     expect_end 500 0
     expect_quiet
+    ;;
+  sharp-full-screen)
+    # --sharp on the full screen: the title screen as ever, then sharp pictures.
+    start_program --sharp
+    sleep 1
+    xdotool key x
+    wait_for_sharp_picture root
+    xdotool key space
+    expect_end 1000 0
     ;;
   own-window)
     # The largest whole multiple of 640x480 within four fifths of the screen; the title screen
@@ -210,10 +206,12 @@ PY
     xdotool key --window "$window" x
     sleep 1
     xdotool windowsize "$window" 1280 960
-    sleep 0.5
-    import -window "$window" "$work/shot.png" || fail "no screenshot of the grown window"
-    [ "$(convert "$work/shot.png" -crop 640x480+640+480 +repage -format '%[fx:maxima>0]' info:)" = 1 ] ||
-      fail "nothing drawn where the window grew"
+    deadline=$(($(now) + 3000))
+    until import -window "$window" "$work/shot.png" &&
+      [ "$(convert "$work/shot.png" -crop 640x480+640+480 +repage -format '%[fx:maxima>0]' info:)" = 1 ]; do
+      [ "$(now)" -lt "$deadline" ] || fail "nothing drawn where the window grew"
+      sleep 0.05
+    done
     "$request_close" corvenal || fail "no corvenal window to close"
     expect_end 1000 0
     ;;

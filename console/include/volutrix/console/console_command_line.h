@@ -26,6 +26,9 @@ struct ConsoleOptions {
   ConsoleOutput output = ConsoleOutput::FullScreen;
   // With WindowById, the window's id.
   unsigned long windowId = 0;
+  // The pictures at the output's own resolution, lines one pixel wide; always so as a
+  // screensaver.
+  bool sharp = false;
 };
 
 // An X window id as a user or a screensaver daemon writes it: decimal or 0x-hexadecimal, nothing

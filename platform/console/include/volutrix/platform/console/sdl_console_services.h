@@ -12,6 +12,7 @@
 
 #include "volutrix/console/console_services.h"
 #include "volutrix/geometry/console_random.h"
+#include "volutrix/platform/console/console_canvas.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/key_queue.h"
 #include "volutrix/platform/console/sdl_resources.h"
@@ -29,33 +30,36 @@ class SdlConsoleServices final : public ConsoleServices {
   // desktop, first as large as the largest whole multiple of 640x480 that fits in four fifths of
   // it. Either way the picture is scaled into it with its shape kept, between black borders.
   enum class Display { FullScreen, Window };
+  // How the pictures are drawn: into the 640x480 screen and scaled up with it, or sharp, at the
+  // output's own resolution once the logical window is in force (ConsoleCanvas).
+  enum class Lines { Scaled, Sharp };
 
   // Opens SDL, its window (hidden until SetGraphicsMode) and, where there is one, a sound device;
   // or tells why there is no display. A headless video driver that SDL chose by itself counts as
   // no display; one named in SDL_VIDEODRIVER is taken as asked for.
   static std::variant<std::unique_ptr<SdlConsoleServices>, std::string> Open(
-      Display display = Display::FullScreen);
+      Display display = Display::FullScreen, Lines lines = Lines::Scaled);
 
   // Only Open makes one.
   struct OpenToken {
     explicit OpenToken() = default;
   };
-  explicit SdlConsoleServices(OpenToken) {}
+  SdlConsoleServices(OpenToken, Lines lines) : canvas_(lines == Lines::Sharp) {}
   ~SdlConsoleServices() override;
   SdlConsoleServices(const SdlConsoleServices&) = delete;
   SdlConsoleServices& operator=(const SdlConsoleServices&) = delete;
 
   void SetGraphicsMode() override;
-  void SetColour(PaletteColour colour) override { screen_.SetColour(colour); }
-  void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
-  void PrintLine(std::string_view text) override { screen_.PrintLine(text); }
-  void ClearScreen() override { screen_.Clear(); }
-  void SetLogicalWindow() override { screen_.SetLogicalWindow(); }
+  void SetColour(PaletteColour colour) override { canvas_.SetColour(colour); }
+  void MoveCursor(int row, int column) override { canvas_.MoveCursor(row, column); }
+  void PrintLine(std::string_view text) override { canvas_.PrintLine(text); }
+  void ClearScreen() override { canvas_.Clear(); }
+  void SetLogicalWindow() override { canvas_.SetLogicalWindow(); }
   void PlotPoint(float x, float y, PaletteColour colour) override {
-    screen_.PlotPoint(x, y, colour);
+    canvas_.PlotPoint(x, y, colour);
   }
   void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
-    screen_.DrawLine(x1, y1, x2, y2, colour);
+    canvas_.DrawLine(x1, y1, x2, y2, colour);
   }
   std::string PollKey() override;
   double ClockSeconds() override;
@@ -67,7 +71,7 @@ class SdlConsoleServices final : public ConsoleServices {
   [[noreturn]] void EndProgram() override;
 
   // For tests and benchmarks: the picture in memory, and whether a sound device is open.
-  const ConsoleScreen& screen() const { return screen_; }
+  const ConsoleScreen& screen() const { return canvas_.screen(); }
   bool hasSound() const { return audio_ && audio_->id() != 0; }
   std::uint64_t presentCount() const { return presents_; }
   // The colour (0xRRGGBB) that the display shows for a pixel of the picture, read back from SDL.
@@ -85,15 +89,18 @@ class SdlConsoleServices final : public ConsoleServices {
   void WaitUntil(Clock::time_point deadline, bool untilPress);
   void PresentIfChanged();
   void Present();
+  // Brings what changed of the sharp picture into its texture, made anew at a new output size.
+  void CopySharpPicture();
 
   std::unique_ptr<SdlLibrary> sdl_;
   WindowHandle window_;
   RendererHandle renderer_;
   TextureHandle texture_;
+  TextureHandle sharpTexture_;
   std::unique_ptr<AudioDevice> audio_;
   int sampleRate_ = 0;
 
-  ConsoleScreen screen_;
+  ConsoleCanvas canvas_;
   KeyQueue keys_;
   // Every key press counts here, a modifier's included: a pause ends when it moves.
   std::uint64_t presses_ = 0;
