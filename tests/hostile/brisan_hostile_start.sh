@@ -35,8 +35,8 @@ readonly window_limit_ms=15000 limit_margin_ms=5000
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-start_x() {  # [DEPTH]: a private X server with a 1024x768 screen
-  Xvfb -displayfd 3 -screen 0 "1024x768x${1:-24}" -nolisten tcp 3>"$work/display" \
+start_x() {  # [SIZE [DEPTH]]: a private X server with one screen, 1024x768x24 unless given
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x${2:-24}" -nolisten tcp 3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb_pid=$!
   local deadline=$(($(now) + 30000))
@@ -122,6 +122,31 @@ expect_window_gone() {
     [ "$(now)" -lt $((signalled + signal_ms)) ] || fail "the window still shows $signal_ms ms on"
     sleep 0.01
   done
+}
+
+# Whether the window, with any frame a window manager gives it, lies within a screen of $1 x $2.
+within_screen() {
+  local X Y WIDTH HEIGHT SCREEN window left=0 right=0 top=0 bottom=0 extents
+  window=$(xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' 2>/dev/null |
+    head -n 1)
+  [ -n "$window" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*$')
+  [ -n "$extents" ] && IFS=', ' read -r left right top bottom <<<"$extents"
+  placed="${WIDTH}x$HEIGHT at $X,$Y (frame $left $right $top $bottom)"
+  [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] &&
+    [ $((X + WIDTH + right)) -le "$1" ] && [ $((Y + HEIGHT + bottom)) -le "$2" ]
+}
+
+# The window comes up within a screen of $1 x $2 (device pixels), and SIGTERM then ends it.
+expect_within_screen() {
+  wait_for_window
+  local deadline=$(($(now) + 5000))
+  until within_screen "$1" "$2"; do
+    [ "$(now)" -lt "$deadline" ] || fail "the window lies off the $1x$2 screen: $placed"
+    sleep 0.1
+  done
+  signal_after_window TERM
 }
 
 # A signal to a program whose window is up ends it with status 0 and nothing to say.
@@ -234,6 +259,29 @@ case $case in
         esac
       done
     done
+    ;;
+  screen-640x480 | screen-320x200)
+    size=${case#screen-}
+    start_x "$size"
+    start
+    expect_within_screen "${size%x*}" "${size#*x}"
+    ;;
+  scale-2-on-1280x1024)
+    start_x 1280x1024
+    start env QT_SCALE_FACTOR=2
+    expect_within_screen 1280 1024
+    ;;
+  scale-half)
+    start_x
+    start env QT_SCALE_FACTOR=0.5
+    expect_end "$refusal_ms" "$started" 1
+    expect_line "^brisan: the window cannot be opened: Qt's scale factor 0.5 is below 1, where its controls cannot be drawn whole$"
+    ;;
+  eight-bit-display)
+    start_x 1024x768 8
+    start
+    expect_end "$refusal_ms" "$started" 1
+    expect_line '^brisan: the window cannot be opened: the display has 8-bit colour; brisan needs at least 16$'
     ;;
   low-memory)
     start_x

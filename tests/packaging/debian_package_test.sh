@@ -25,6 +25,7 @@ for library in libsdl2 libqt6widgets6; do
 done
 
 root=$work/root
+dpkg-deb --field "$deb" Recommends | grep -qw qt6-wayland || fail "Recommends lacks qt6-wayland"
 dpkg-deb -x "$deb" "$root" || fail "the package does not unpack"
 for file in usr/bin/corvenal usr/bin/corvenal-nl usr/bin/brisan \
             usr/share/applications/org.volutrix.corvenal.desktop \

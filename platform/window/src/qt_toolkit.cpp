@@ -9,10 +9,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPoint>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -55,6 +57,8 @@ QIcon WindowIcon() {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
 constexpr int kLostWindowStatus = 1;
+// Sixteen bits a pixel: the least on which Qt paints its widgets.
+constexpr int kLeastColourDepth = 16;
 
 // SIGINT and SIGTERM reach the event loop through a pipe, the one thing a signal handler may
 // safely touch. A handler that was there before (the program's watch of its start) still runs.
@@ -163,6 +167,28 @@ class QtWindow : public window::Window {
         twips_.NearestPixelsY(design_.clientHeight) + main_.menuBar()->sizeHint().height());
   }
   void FocusDrawing() { canvas_->setFocus(Qt::OtherFocusReason); }
+  // The designed place can put part of the window (its bar with End, say) off a small screen: the
+  // window is then moved, and made smaller where it must, to lie within the screen's available
+  // area, as far as its minimum size allows. Done again once the window is up, when the frame
+  // that a window manager puts around it is known.
+  void FitOnScreen() {
+    const QScreen* screen = main_.screen();
+    if (screen == nullptr)
+      return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = main_.frameGeometry().size() - main_.size();
+    const QSize fitting = main_.size().boundedTo(available.size() - frame);
+    if (fitting != main_.size())
+      main_.resize(fitting);
+    const QRect outer = main_.frameGeometry();
+    const QPoint fitted(
+        std::clamp(outer.left(), available.left(),
+                   std::max(available.left(), available.right() - outer.width() + 1)),
+        std::clamp(outer.top(), available.top(),
+                   std::max(available.top(), available.bottom() - outer.height() + 1)));
+    if (fitted != outer.topLeft())
+      main_.move(fitted);
+  }
   MainWindow& Main() { return main_; }
   const Twips& Scale() const { return twips_; }
 
@@ -224,9 +250,22 @@ struct QtToolkit::Impl {
 QtToolkit::QtToolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
   // A platform can start without any screen (the Linux frame buffer without a device): there is
   // nothing to put the window on.
-  if (QGuiApplication::primaryScreen() == nullptr) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
     StartMessages::Refuse("no screen is available (Qt's platform \"" +
                           QGuiApplication::platformName().toStdString() + "\")");
+  }
+  // Qt cannot paint its widgets on a palette display, nor draw them whole below a scale of 1: the
+  // window would stay black, or lack its bar, while Qt complains for ever.
+  if (screen->depth() < kLeastColourDepth) {
+    StartMessages::Refuse("the display has " + std::to_string(screen->depth()) +
+                          "-bit colour; brisan needs at least " +
+                          std::to_string(kLeastColourDepth));
+  }
+  if (screen->devicePixelRatio() < 1) {
+    StartMessages::Refuse("Qt's scale factor " +
+                          QString::number(screen->devicePixelRatio()).toStdString() +
+                          " is below 1, where its controls cannot be drawn whole");
   }
   // Non-blocking, so that a flood of signals can never stall the handler.
   if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) == 0)
@@ -350,9 +389,11 @@ void QtToolkit::Show() {
   impl_->shown = true;
   impl_->dispatcher.Run(impl_->onLoad);
   impl_->window->SizeAsDesigned();
+  impl_->window->FitOnScreen();
   MainWindow& main = impl_->window->Main();
   main.winId();  // makes the platform window, to be watched before it can be exposed
   impl_->firstExposure = std::make_unique<FirstExposure>([this] {
+    impl_->window->FitOnScreen();
     impl_->messages.Release();
     if (impl_->onWindowUp)
       impl_->onWindowUp();

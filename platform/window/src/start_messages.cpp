@@ -2,7 +2,11 @@
 #include "start_messages.h"
 
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -42,6 +46,21 @@ void PassOn(QtMessageHandler previous, const HeldMessage& message) {
   previous(message.type, context, message.text);
 }
 
+// A Wayland desktop without X needs Qt's Wayland platform, a package of its own in Debian.
+bool WaylandWithoutItsPlatform() {
+  if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("DISPLAY"))
+    return false;
+  // Where Qt looks for its platforms: a folder given in the environment, and its plugin folders.
+  QStringList folders;
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
+    folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+  for (const QString& path : QCoreApplication::libraryPaths())
+    folders << path + QStringLiteral("/platforms");
+  return std::ranges::all_of(folders, [](const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+  });
+}
+
 std::string FirstLine(const QString& text) {
   return text.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
 }
@@ -50,6 +69,11 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   Held& state = held();
   if (type == QtFatalMsg) {
     // Qt would abort; the cause it found before giving up names the problem better than its advice.
+    if (WaylandWithoutItsPlatform()) {
+      StartMessages::Refuse(
+          "this desktop has Wayland without X, and Qt's Wayland platform is missing: install "
+          "Debian's qt6-wayland");
+    }
     const std::string cause = StartMessages::Cause();
     StartMessages::Refuse(cause.empty() ? FirstLine(text) : cause);
   }
