@@ -27,7 +27,17 @@ constexpr milliseconds kReaction{1500};
 // What the child's main thread ends with when nothing ends it first.
 constexpr int kOwnStatus = 7;
 
-enum class Child { StuckBeforeWindow, SignalBeforeWindow, StuckAfterWindow, EndsByItself };
+// What the child's signal callback ends it with, once its window is up.
+constexpr int kPassedOnStatus = 9;
+
+enum class Child {
+  StuckBeforeWindow,
+  StuckWithStandardErrorHeldBack,
+  SignalBeforeWindow,
+  StuckAfterWindow,
+  PassesSignalsOn,
+  EndsByItself
+};
 
 struct Outcome {
   int status = -1;
@@ -46,9 +56,16 @@ Outcome RunChild(Child script) {
     ::dup2(errors[1], STDERR_FILENO);
     {
       StartWatch watch("watched", kLimit, [] { return std::string(); });
+      if (script == Child::StuckWithStandardErrorHeldBack) {
+        const int sink = ::open("/dev/null", O_WRONLY);
+        ::dup2(sink, STDERR_FILENO);
+        ::close(sink);
+      }
       if (script == Child::SignalBeforeWindow)
         ::kill(::getpid(), SIGTERM);
-      if (script == Child::StuckAfterWindow) {
+      if (script == Child::PassesSignalsOn)
+        watch.PassSignalsOn([] { ::_exit(kPassedOnStatus); });
+      if (script == Child::StuckAfterWindow || script == Child::PassesSignalsOn) {
         watch.WindowUp();
         ::kill(::getpid(), SIGTERM);
       }
@@ -97,12 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "watched: the window did not come up within 2 seconds: the desktop does not "
                   "answer\n",
                   kLimit, kLimit + kReaction},
+        // The line reaches the standard error the program started with.
+        WatchCase{"WindowNeverUpWhileStandardErrorIsHeldBack",
+                  Child::StuckWithStandardErrorHeldBack, 1,
+                  "watched: the window did not come up within 2 seconds: the desktop does not "
+                  "answer\n",
+                  kLimit, kLimit + kReaction},
         WatchCase{"SignalBeforeTheWindow", Child::SignalBeforeWindow, 1,
                   "watched: ended by SIGTERM before the window came up\n", milliseconds{0},
                   kReaction},
         // The program's own handler would end it; its main thread is stuck, so the watch does.
         WatchCase{"SignalToAStuckProgram", Child::StuckAfterWindow, 0, "", StartWatch::kGrace,
                   StartWatch::kGrace + kReaction},
+        WatchCase{"SignalPassedOnOnceTheWindowIsUp", Child::PassesSignalsOn, kPassedOnStatus, "",
+                  milliseconds{0}, kReaction},
         WatchCase{"ProgramEndsByItself", Child::EndsByItself, kOwnStatus, "", milliseconds{0},
                   kReaction}),
     [](const auto& row) { return std::string(row.param.name); });

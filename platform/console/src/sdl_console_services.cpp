@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "volutrix/platform/console/display_diagnosis.h"
 #include "volutrix/platform/console/key_translation.h"
 #include "volutrix/platform/console/local_clock.h"
 #include "volutrix/platform/console/picture_fit.h"
@@ -73,6 +74,24 @@ class StandardErrorHeldBack {
   int saved_;
 };
 
+// Asks the program to end as its window's close button does; safe on any thread.
+void RequestClose() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+// The video driver that SDL_VIDEODRIVER names, or none; an empty value names none, and is taken
+// away so that SDL too reads it as unset.
+const char* NamedVideoDriver() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named != nullptr && *named == '\0') {
+    unsetenv("SDL_VIDEODRIVER");
+    return nullptr;
+  }
+  return named;
+}
+
 bool IsHeadless(const char* driver) {
   return driver != nullptr &&
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -86,11 +105,19 @@ SDL_Rect PictureRect(int outputWidth, int outputHeight) {
 }  // namespace
 
 std::variant<std::unique_ptr<SdlConsoleServices>, std::string> SdlConsoleServices::Open(
-    Display display, Lines lines) {
+    Display display, Lines lines, std::string_view program) {
   auto services = std::make_unique<SdlConsoleServices>(OpenToken{}, lines);
+  // First of all, before SDL installs handlers of its own for the two signals.
+  auto* opening = services.get();
+  services->watch_ = std::make_unique<StartWatch>(std::string(program), kStartUpLimit, [opening] {
+    return std::string("still in ") + opening->startStep_.load();
+  });
+  services->watch_->PassSignalsOn(RequestClose);
   if (std::string reason = services->OpenDisplay(display); !reason.empty())
     return reason;
+  services->startStep_ = "the search for a sound device";
   services->OpenSound();
+  services->startStep_ = "the wait for the window to be shown";
   return services;
 }
 
@@ -100,18 +127,29 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
   // Full screen at the desktop's own resolution never switches the mode; losing focus must not
   // minimise the picture either.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  const char* named = NamedVideoDriver();
   // Without a Wayland display, asking the Wayland client library for one only adds its own
   // complaint on standard error; the X server and the console's own display are still tried.
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (named == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, kDriversWithoutWayland);
   }
-  sdl_ = std::make_unique<SdlLibrary>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  startStep_ = "SDL's start-up, which asks the X display and the session bus";
+  {
+    // The display libraries that SDL tries write their own complaints there (the Wayland client
+    // library's about a missing display, say); the one line that says why comes from here.
+    const StandardErrorHeldBack quiet;
+    sdl_ = std::make_unique<SdlLibrary>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  }
   if (!sdl_->ok())
-    return SdlFailure();
-  if (IsHeadless(SDL_GetCurrentVideoDriver()) && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    return named != nullptr ? WhyNamedDriverFailed(named, SdlFailure()) : SdlFailure();
+  if (named == nullptr && IsHeadless(SDL_GetCurrentVideoDriver())) {
+    const char* xDisplay = std::getenv("DISPLAY");
+    if (xDisplay != nullptr && *xDisplay != '\0')
+      return WhyNoXDisplay(xDisplay);
     return std::string("no display is available (only SDL's headless \"") +
            SDL_GetCurrentVideoDriver() + "\" video driver)";
   }
+  startStep_ = "the making of the window";
   SDL_Rect desktop = {0, 0, kScreenWidth, kScreenHeight};
   SDL_GetDisplayBounds(0, &desktop);
   if (display == Display::FullScreen) {
@@ -183,6 +221,7 @@ void SdlConsoleServices::SetGraphicsMode() {
   } else {
     SDL_ShowWindow(window_.get());
   }
+  watch_->WindowUp();
   shown_ = true;
   Present();
 }
@@ -256,6 +295,7 @@ float SdlConsoleServices::NextRandom() {
 }
 
 void SdlConsoleServices::EndProgram() {
+  watch_.reset();
   audio_.reset();
   sharpTexture_.reset();
   texture_.reset();

@@ -65,7 +65,10 @@ char ReadByte(int fd) {
 
 StartWatch::StartWatch(std::string program, std::chrono::milliseconds limit,
                        std::function<std::string()> cause)
-    : program_(std::move(program)), limit_(limit), cause_(std::move(cause)) {
+    : program_(std::move(program)),
+      limit_(limit),
+      cause_(std::move(cause)),
+      standardError_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)) {
   // Without its pipes the watch cannot hear anything, and the program runs as it would without it.
   if (::pipe2(wake_, O_CLOEXEC) != 0 || ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0)
     return;
@@ -102,6 +105,8 @@ StartWatch::~StartWatch() {
   action.sa_handler = SIG_IGN;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  if (standardError_ >= 0)
+    ::close(standardError_);
   for (int* pipe : {signalPipe, wake_}) {
     for (int end = 0; end < 2; ++end) {
       if (pipe[end] >= 0)
@@ -109,6 +114,10 @@ StartWatch::~StartWatch() {
       pipe[end] = -1;
     }
   }
+}
+
+void StartWatch::PassSignalsOn(std::function<void()> passOn) {
+  passOn_ = std::move(passOn);
 }
 
 void StartWatch::WindowUp() {
@@ -147,6 +156,8 @@ void StartWatch::Watch() {
       Say(std::string("ended by ") + SignalName(signal) + " before the window came up");
       EndAtOnce(kNoWindowStatus);
     }
+    if (passOn_)
+      passOn_();
     // The program's own handler has asked it to end; a main thread that is stuck is not waited for.
     if (WaitForEither(wake_[0], wake_[0], static_cast<int>(kGrace.count())) == 0 &&
         ReadByte(wake_[0]) == kStop)
@@ -158,7 +169,8 @@ void StartWatch::Watch() {
 void StartWatch::Say(const std::string& what) const {
   // Straight to the descriptor: the main thread may be stuck holding the stream's lock.
   const std::string line = program_ + ": " + what + "\n";
-  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.data(), line.size());
+  [[maybe_unused]] const auto written =
+      ::write(standardError_ >= 0 ? standardError_ : STDERR_FILENO, line.data(), line.size());
 }
 
 }  // namespace volutrix

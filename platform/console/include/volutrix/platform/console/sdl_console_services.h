@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "volutrix/platform/console/key_queue.h"
 #include "volutrix/platform/console/sdl_resources.h"
 #include "volutrix/platform/console/tune.h"
+#include "volutrix/platform/process/start_watch.h"
 
 namespace volutrix {
 
@@ -36,9 +38,16 @@ class SdlConsoleServices final : public ConsoleServices {
 
   // Opens SDL, its window (hidden until SetGraphicsMode) and, where there is one, a sound device;
   // or tells why there is no display. A headless video driver that SDL chose by itself counts as
-  // no display; one named in SDL_VIDEODRIVER is taken as asked for.
+  // no display; one named in SDL_VIDEODRIVER is taken as asked for, and an empty name as none.
+  //
+  // From here until SetGraphicsMode has shown the window, a StartWatch keeps SIGINT and SIGTERM
+  // working and ends a start that takes longer than kStartUpLimit, with a line that `program`
+  // begins and that names the step the start is still in; once the window is up, either signal is
+  // a close request.
   static std::variant<std::unique_ptr<SdlConsoleServices>, std::string> Open(
-      Display display = Display::FullScreen, Lines lines = Lines::Scaled);
+      Display display = Display::FullScreen, Lines lines = Lines::Scaled,
+      std::string_view program = "corvenal");
+  static constexpr std::chrono::seconds kStartUpLimit{10};
 
   // Only Open makes one.
   struct OpenToken {
@@ -93,6 +102,10 @@ class SdlConsoleServices final : public ConsoleServices {
   void CopySharpPicture();
 
   std::unique_ptr<SdlLibrary> sdl_;
+  // Declared after SDL, so that it stops before SDL does: its signals push events into SDL.
+  std::unique_ptr<StartWatch> watch_;
+  // What the start is doing, for the watch's line; read on the watch's thread.
+  std::atomic<const char*> startStep_{"the start"};
   WindowHandle window_;
   RendererHandle renderer_;
   TextureHandle texture_;

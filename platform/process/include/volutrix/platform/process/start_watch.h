@@ -33,6 +33,11 @@ class StartWatch {
   StartWatch(const StartWatch&) = delete;
   StartWatch& operator=(const StartWatch&) = delete;
 
+  // Once the window is up, a signal also calls `passOn` on the watch's thread before the grace
+  // begins: for a program whose own handler cannot reach its event loop, it must be safe there
+  // (pushing a close request into a thread-safe event queue, say). Called before WindowUp.
+  void PassSignalsOn(std::function<void()> passOn);
+
   // The window is up; safe from any thread.
   void WindowUp();
 
@@ -46,6 +51,10 @@ class StartWatch {
   std::string program_;
   std::chrono::milliseconds limit_;
   std::function<std::string()> cause_;
+  std::function<void()> passOn_;
+  // Standard error as it was when the watch was made: the program may hold it back for a while
+  // from the complaints of libraries it tries, and the watch's line must still be seen.
+  int standardError_ = -1;
   std::atomic<bool> up_{false};
   int wake_[2] = {-1, -1};
   pthread_t watcher_{};
