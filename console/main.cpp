@@ -31,11 +31,13 @@ int RunProgram(volutrix::ConsoleServices& services, volutrix::ConsoleStart start
 }
 
 int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display, bool sharp) {
-  auto opened = volutrix::SdlConsoleServices::Open(
-      display, sharp ? volutrix::SdlConsoleServices::Lines::Sharp
-                     : volutrix::SdlConsoleServices::Lines::Scaled);
+  auto opened =
+      volutrix::SdlConsoleServices::Open(display,
+                                         sharp ? volutrix::SdlConsoleServices::Lines::Sharp
+                                               : volutrix::SdlConsoleServices::Lines::Scaled,
+                                         kProgramName);
   if (const auto* reason = std::get_if<std::string>(&opened)) {
-    std::fprintf(stderr, "corvenal: cannot open the display: %s\n", reason->c_str());
+    std::fprintf(stderr, "%s: cannot open the display: %s\n", kProgramName, reason->c_str());
     return 1;
   }
   return RunProgram(**std::get_if<std::unique_ptr<volutrix::SdlConsoleServices>>(&opened),

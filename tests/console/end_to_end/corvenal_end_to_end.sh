@@ -210,7 +210,9 @@ case $check in
     status=$?
     [ "$status" = 1 ] || fail "exit status $status, expected 1"
     [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error"
-    grep -q '^corvenal: cannot open the display: .' "$work/stderr" || fail "unexpected message"
+    # Each program speaks with its own name.
+    grep -q "^$(basename "$program"): cannot open the display: ." "$work/stderr" ||
+      fail "unexpected message"
     [ -s "$work/stdout" ] && fail "unexpected output on standard output"
     ;;
   *)
