@@ -202,8 +202,12 @@ void SdlConsoleServices::OpenSound() {
   wanted.samples = kSoundBufferSamples;
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (id == 0)
+  if (id == 0) {
+    // Its threads would go on looking for devices that nothing will use, and ending the program
+    // would wait for the one that happens to be looking then.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
+  }
   audio_ = std::make_unique<AudioDevice>(id);
   sampleRate_ = obtained.freq;
   SDL_PauseAudioDevice(id, 0);
