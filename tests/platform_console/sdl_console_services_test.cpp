@@ -181,8 +181,9 @@ class SdlPauseEndsAtAPress : public SdlConsoleServicesTest,
 // A press during the pause ends it well before its time and stays pending.
 TEST_P(SdlPauseEndsAtAPress, AndLeavesTheKeyPending) {
   const auto& row = GetParam();
-  const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(200), row.key);
+  // Timed from before the timer is set, which a loaded machine may take a while to do.
   const auto start = Clock::now();
+  const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(200), row.key);
   services_->PauseSeconds(row.seconds);
   const double waited = SecondsSince(start);
   SDL_RemoveTimer(timer);
