@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,6 +21,11 @@
 namespace volutrix {
 namespace {
 
+constexpr double kSampleRate = 44100;
+// "o4l42a": A in octave 4 for 1/42 of a whole note at tempo 120, sounding 7/8 of it.
+constexpr double kCompletionToneSeconds = 240.0 / (120 * 42) * 7 / 8;
+constexpr double kCompletionToneHertz = 1760;
+
 std::unique_ptr<SdlConsoleServices> OpenServices() {
   auto opened = SdlConsoleServices::Open();
   if (auto* reason = std::get_if<std::string>(&opened))
@@ -27,39 +33,89 @@ std::unique_ptr<SdlConsoleServices> OpenServices() {
   return std::get<std::unique_ptr<SdlConsoleServices>>(std::move(opened));
 }
 
-// SDL's disk driver writes what the device plays to a file: the tone is measured from it.
-TEST(SdlConsoleSound, CompletionToneSoundsAt1760HzForSevenEighthsOfItsNote) {
-  testing::UseHeadlessSdl("disk");
-  const std::string file = ::testing::TempDir() + "tone-" + std::to_string(getpid()) + ".raw";
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+// Where a tone lies in a stream of samples: its first and last sounding sample, and the samples
+// where it rises through zero.
+struct Tone {
+  std::size_t first = 0, last = 0;
+  std::vector<std::size_t> rising;
+
+  double seconds() const { return double(last - first + 1) / kSampleRate; }
+  double hertz() const {
+    return double(rising.size() - 1) * kSampleRate / double(rising.back() - rising.front());
+  }
+};
+
+Tone ToneIn(const std::vector<std::int16_t>& samples) {
+  Tone tone;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    if (samples[i] != 0 && tone.first == 0)
+      tone.first = i;
+    if (samples[i] != 0)
+      tone.last = i;
+    if (samples[i - 1] <= 0 && samples[i] > 0)
+      tone.rising.push_back(i);
+  }
+  return tone;
+}
+
+// SDL's disk driver writes what the device plays to a file, begun afresh each time the device is
+// opened: the tones are measured from it.
+class SdlDiskSound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseHeadlessSdl("disk");
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+  }
+  void TearDown() override { std::remove(file_.c_str()); }
+
+  std::vector<std::int16_t> Played() const {
+    std::ifstream in(file_, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
+  std::uintmax_t PlayedBytes() const { return std::filesystem::file_size(file_); }
+
+  const std::string file_ = ::testing::TempDir() + "tone-" + std::to_string(getpid()) + ".raw";
+};
+
+TEST_F(SdlDiskSound, CompletionToneSoundsAt1760HzForSevenEighthsOfItsNote) {
   {
     auto services = OpenServices();
     ASSERT_TRUE(services);
     ASSERT_TRUE(services->hasSound());
     services->PlayTune("o4l42a");
   }
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  std::remove(file.c_str());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const Tone tone = ToneIn(Played());
+  ASSERT_GT(tone.rising.size(), 10u) << "no tone";
+  EXPECT_NEAR(tone.seconds(), kCompletionToneSeconds, 0.001);
+  EXPECT_NEAR(tone.hertz(), kCompletionToneHertz, 10);
+}
 
-  std::size_t first = 0, last = 0;
-  std::vector<std::size_t> rising;
-  for (std::size_t i = 1; i < samples.size(); ++i) {
-    if (samples[i] != 0 && first == 0)
-      first = i;
-    if (samples[i] != 0)
-      last = i;
-    if (samples[i - 1] <= 0 && samples[i] > 0)
-      rising.push_back(i);
-  }
-  ASSERT_GT(rising.size(), 10u) << "no tone in " << samples.size() << " samples";
-  const double sounding = double(last - first + 1) / 44100;
-  EXPECT_NEAR(sounding, 240.0 / (120 * 42) * 7 / 8, 0.001);
-  const auto periods = static_cast<double>(rising.size() - 1);
-  const double frequency = periods * 44100 / double(rising.back() - rising.front());
-  EXPECT_NEAR(frequency, 1760, 10);
+// A device left running plays silence: at 44,100 samples a second, 88 KB a second into the file.
+TEST_F(SdlDiskSound, BetweenTunesTheDeviceRests) {
+  auto services = OpenServices();
+  ASSERT_TRUE(services);
+  services->PlayTune("o4l42a");
+  const std::uintmax_t afterTheTune = PlayedBytes();
+  services->WaitSeconds(0.5);
+  EXPECT_EQ(PlayedBytes(), afterTheTune);
+}
+
+// The device that comes back for a tune plays the tune from its first sample, whole.
+TEST_F(SdlDiskSound, ATuneAfterARestStartsAtOnceAndSoundsWhole) {
+  auto services = OpenServices();
+  ASSERT_TRUE(services);
+  services->PlayTune("o4l42a");
+  services->WaitSeconds(0.3);
+  services->PlayTune("o4l42a");
+  const Tone tone = ToneIn(Played());
+  ASSERT_GT(tone.rising.size(), 10u) << "no tone";
+  // The tone's envelope begins at zero, so its first sounding sample is the second one.
+  EXPECT_EQ(tone.first, 1u);
+  EXPECT_NEAR(tone.seconds(), kCompletionToneSeconds, 0.001);
+  EXPECT_NEAR(tone.hertz(), kCompletionToneHertz, 10);
 }
 
 TEST(SdlConsoleSound, WithoutASoundDeviceATuneTakesItsTimeInSilence) {

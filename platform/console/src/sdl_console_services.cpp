@@ -34,7 +34,7 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr int kFallbackRefreshRate = 60;
 // A wait for a key only wakes this often, to no purpose but to stay robust against lost wake-ups.
 constexpr int kLongWaitMilliseconds = 500;
-// A tune's last samples may still be in the device's buffer when its time is up.
+// How long a tune's last samples may take to leave the queue once its time is up.
 constexpr auto kSoundDrainAllowance = std::chrono::milliseconds(250);
 
 constexpr int kSampleRate = 44100;
@@ -195,6 +195,15 @@ void SdlConsoleServices::OpenSound() {
   // Without a sound device tunes keep their time in silence.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return;
+  // Left open for the jingle, which comes at once.
+  if (!OpenSoundDevice()) {
+    // Its threads would go on looking for devices that nothing will use, and ending the program
+    // would wait for the one that happens to be looking then.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+bool SdlConsoleServices::OpenSoundDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -202,15 +211,12 @@ void SdlConsoleServices::OpenSound() {
   wanted.samples = kSoundBufferSamples;
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (id == 0) {
-    // Its threads would go on looking for devices that nothing will use, and ending the program
-    // would wait for the one that happens to be looking then.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
+  if (id == 0)
+    return false;
   audio_ = std::make_unique<AudioDevice>(id);
   sampleRate_ = obtained.freq;
-  SDL_PauseAudioDevice(id, 0);
+  deviceBufferSamples_ = obtained.samples;
+  return true;
 }
 
 SdlConsoleServices::~SdlConsoleServices() = default;
@@ -273,21 +279,43 @@ void SdlConsoleServices::PlayTune(std::string_view tune) {
   PumpEvents();
   PresentIfChanged();
   const std::vector<Note> notes = ParseTune(tune, tuneSettings_);
+  const bool sounding = !notes.empty() && StartSound(notes);
   const auto start = Clock::now();
   const auto length = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(TuneSeconds(notes)));
-  if (hasSound()) {
-    const std::vector<std::int16_t> samples = SquareWave(notes, sampleRate_);
-    SDL_QueueAudio(audio_->id(), samples.data(),
-                   static_cast<Uint32>(samples.size() * sizeof samples[0]));
-  }
   WaitUntil(start + length, false);
-  if (hasSound()) {
-    const auto drainDeadline = Clock::now() + kSoundDrainAllowance;
-    while (SDL_GetQueuedAudioSize(audio_->id()) > 0 && Clock::now() < drainDeadline) {
-      WaitUntil(std::min(drainDeadline, Clock::now() + kPumpInterval), false);
-    }
+  if (sounding)
+    RestSound();
+}
+
+bool SdlConsoleServices::StartSound(const std::vector<Note>& notes) {
+  if (!hasSound())
+    return false;
+  if (!audio_) {
+    const StandardErrorHeldBack quiet;
+    if (!OpenSoundDevice())
+      return false;
   }
+  const std::vector<std::int16_t> samples = SquareWave(notes, sampleRate_);
+  // Queued before the device runs, so that the tune's first sample is the first it plays.
+  SDL_QueueAudio(audio_->id(), samples.data(),
+                 static_cast<Uint32>(samples.size() * sizeof samples[0]));
+  SDL_PauseAudioDevice(audio_->id(), 0);
+  return true;
+}
+
+void SdlConsoleServices::RestSound() {
+  // A tune's last samples may still be in the queue when its time is up, and the last buffer the
+  // device took from it is still playing when the queue is empty: closing waits for both, so that
+  // no tune is cut short with a click.
+  const auto drainDeadline = Clock::now() + kSoundDrainAllowance;
+  while (SDL_GetQueuedAudioSize(audio_->id()) > 0 && Clock::now() < drainDeadline) {
+    WaitUntil(std::min(drainDeadline, Clock::now() + kPumpInterval), false);
+  }
+  const auto lastBuffer = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(double(deviceBufferSamples_) / sampleRate_));
+  WaitUntil(Clock::now() + lastBuffer, false);
+  audio_.reset();
 }
 
 void SdlConsoleServices::SeedRandom(double seed) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "volutrix/console/console_services.h"
 #include "volutrix/geometry/console_random.h"
@@ -79,9 +80,9 @@ class SdlConsoleServices final : public ConsoleServices {
   float NextRandom() override;
   [[noreturn]] void EndProgram() override;
 
-  // For tests and benchmarks: the picture in memory, and whether a sound device is open.
+  // For tests and benchmarks: the picture in memory, and whether there is a sound device.
   const ConsoleScreen& screen() const { return canvas_.screen(); }
-  bool hasSound() const { return audio_ && audio_->id() != 0; }
+  bool hasSound() const { return sampleRate_ > 0; }
   std::uint64_t presentCount() const { return presents_; }
   // The colour (0xRRGGBB) that the display shows for a pixel of the picture, read back from SDL.
   Uint32 PresentedColour(int x, int y);
@@ -89,6 +90,13 @@ class SdlConsoleServices final : public ConsoleServices {
  private:
   std::string OpenDisplay(Display display);
   void OpenSound();
+  // Opens the sound device, paused; false when none opens now.
+  bool OpenSoundDevice();
+
+  // A tune's samples into the sound device, opened for it; false when nothing will sound.
+  bool StartSound(const std::vector<Note>& notes);
+  // Lets the tune's last samples play out and closes the device until the next tune.
+  void RestSound();
 
   // Takes every pending SDL event into the key queue and the window's state.
   void PumpEvents();
@@ -110,8 +118,11 @@ class SdlConsoleServices final : public ConsoleServices {
   RendererHandle renderer_;
   TextureHandle texture_;
   TextureHandle sharpTexture_;
+  // Open only while it has something to play: SDL keeps a paused device busy with silence.
   std::unique_ptr<AudioDevice> audio_;
+  // The device's rate and buffer as last opened; a rate of 0 means there is no sound device.
   int sampleRate_ = 0;
+  int deviceBufferSamples_ = 0;
 
   ConsoleCanvas canvas_;
   KeyQueue keys_;
