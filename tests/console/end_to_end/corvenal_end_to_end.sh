@@ -3,7 +3,8 @@
 # The real corvenal as a user meets it, in a private X server (scripts/with-xvfb):
 #   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE [LANGUAGE]
 # CHECK is one of: picture-then-space, close-button, closed-streams, burst-then-space, sigterm, resize-and-flood, no-display,
-# scaled-title (in a 1280x1024 screen), title-screen (of the
+# scaled-title (in a 1280x1024 screen), wide-screen (1920x1080), small-screen (512x300),
+# title-screen (of the
 # LANGUAGE English or Dutch, in a 640x480 screen so that the picture is shown 1:1).
 set -uo pipefail
 check=$1 program=$2 request_close=$3 language=${4:-English}
@@ -204,6 +205,43 @@ case $check in
     wait_for_title_to_go 10
     xdotool key space
     expect_end 1 0
+    ;;
+  wide-screen)
+    # On a 1920x1080 screen the picture is shown twice as large, between black borders at the
+    # sides.
+    scale=2 left=320 top=60
+    start_program
+    wait_for_prompt 10
+    expect_cell 6 21 "000000 55FFFF "
+    expect_cell 24 27 "000000 FFFF55 "
+    for border in 320x1080+0+0 320x1080+1600+0; do
+      [ "$(convert "$work/screen.png" -crop "$border" -format '%[fx:maxima]' info:)" = 0 ] ||
+        fail "the border $border beside the picture is not black"
+    done
+    xdotool key space  # ends the title screen, not the program
+    wait_for_title_to_go 10
+    xdotool key space
+    expect_end 1 0
+    ;;
+  small-screen)
+    # On a 512x300 screen the picture is shrunk by 0.625 to 400x300, between black borders at the
+    # sides: the title's light cyan lies where its cells are shrunk to, and the borders stay black.
+    start_program
+    wait_for_picture 2
+    deadline=$(($(now) + 10000))
+    until import -window root "$work/screen.png" 2>/dev/null &&
+      convert "$work/screen.png" -crop 120x10+156+50 +repage -depth 8 -format %c histogram:info: |
+      grep -q '#55FFFF'; do
+      before "$deadline" || fail "no title in the shrunk picture"
+      sleep 0.05
+    done
+    for border in 56x300+0+0 56x300+456+0; do
+      [ "$(convert "$work/screen.png" -crop "$border" -format '%[fx:maxima]' info:)" = 0 ] ||
+        fail "the border $border beside the picture is not black"
+    done
+    # The title screen takes the first SPACE and throws it away; the first picture reads the second.
+    xdotool key space space
+    expect_end 3 0
     ;;
   no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/stdout" 2>"$work/stderr"
