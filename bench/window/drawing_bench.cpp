@@ -11,11 +11,11 @@
 #include <QEvent>
 #include <QImage>
 #include <QMainWindow>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -24,6 +24,7 @@
 #include "volutrix/geometry/plan_settings.h"
 #include "volutrix/geometry/rotating_spiral.h"
 #include "volutrix/platform/window/qt_toolkit.h"
+#include "volutrix/raster/line_painter.h"
 #include "volutrix/window/form1.h"
 #include "volutrix/geometry/window_random.h"
 
@@ -79,29 +80,34 @@ Window& TheWindow() {
   return window;
 }
 
-// The rosette's lines into an image alone, as the layer would draw them: no pumping, no screen.
+// The rosette's lines into an image alone, painted as the layer paints them: no pumping, no
+// screen, no dirty rectangle.
 class ImageCanvas : public volutrix::RotatingSpiralCanvas {
  public:
-  explicit ImageCanvas(QSize size) : image_(size, QImage::Format_RGB32), painter_(&image_) {}
+  explicit ImageCanvas(QSize size) : image_(size, QImage::Format_RGB32) {}
   void PlotPoint(float x, float y) override {
     current_ = ToPixels(x, y);
-    painter_.setPen(QPen(Qt::black, 0));
-    painter_.drawPoint(current_);
+    Paint(current_, current_, qRgb(0, 0, 0));
   }
   void LineTo(float x, float y, volutrix::RgbColour colour) override {
     const QPointF to = ToPixels(x, y);
-    painter_.setPen(QPen(QColor(colour.red, colour.green, colour.blue), 0));
-    painter_.drawLine(current_, to);
+    Paint(current_, to, qRgb(colour.red, colour.green, colour.blue));
     current_ = to;
   }
   void PumpEvents() override {}
   void SetTimerInterval(int) override {}
 
  private:
+  void Paint(QPointF from, QPointF to, QRgb colour) {
+    const volutrix::raster::PixelGrid<std::uint32_t> grid{
+        reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
+        image_.bytesPerLine() / qsizetype(sizeof(QRgb))};
+    benchmark::DoNotOptimize(volutrix::raster::PaintLine<std::uint32_t>(grid, from.x(), from.y(),
+                                                                        to.x(), to.y(), colour));
+  }
   static QPointF ToPixels(float x, float y) { return {x / kTwipsPerPixel, y / kTwipsPerPixel}; }
   static constexpr double kTwipsPerPixel = 15;
   QImage image_;
-  QPainter painter_;
   QPointF current_;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/platform/window/qt_toolkit.h"
+#include "support/allocation_counter.h"
 #include "support/offscreen_qt.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,13 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +37,22 @@ namespace {
 constexpr int kWaitMilliseconds = 10000;
 // 96 dots per inch on the offscreen platform.
 constexpr double kTwipsPerPixel = 15;
+
+// A fresh toolkit on a screen of `scale` device pixels to the logical pixel.
+std::unique_ptr<QtToolkit> MakeScaledToolkit(const std::string& scale) {
+  ::setenv("QT_SCALE_FACTOR", scale.c_str(), 1);
+  auto toolkit = testing::MakeOffscreenToolkit();
+  ::unsetenv("QT_SCALE_FACTOR");
+  return toolkit;
+}
+
+// Shows a bare window with a client area of 3000 by 3000 twips, once it is on the screen.
+window::Window& ShowBareWindow(QtToolkit& toolkit) {
+  window::Window& window = toolkit.CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
+  toolkit.Show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(testing::FindMainWindow(), kWaitMilliseconds));
+  return window;
+}
 
 // Every test gets a fresh application on Qt's offscreen platform, so nothing needs a display.
 class QtToolkitTest : public ::testing::Test {
@@ -339,9 +359,7 @@ TEST_F(QtToolkitTest, EndingInsideAPumpingTickAbandonsTheDrawing) {
 class QtToolkitScale : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(QtToolkitScale, TheBarsControlsTouchAndNeverOverlap) {
-  ::setenv("QT_SCALE_FACTOR", GetParam(), 1);
-  auto toolkit = testing::MakeOffscreenToolkit();
-  ::unsetenv("QT_SCALE_FACTOR");
+  auto toolkit = MakeScaledToolkit(GetParam());
   window::Form1 form(*toolkit);
   toolkit->Show();
   QMainWindow* main = testing::FindMainWindow();
@@ -366,16 +384,88 @@ INSTANTIATE_TEST_SUITE_P(DeviceScales, QtToolkitScale, ::testing::Values("1", "1
                            return name;
                          });
 
+// What the canvas keeps, pixel for pixel: points and lines in known colours, drawn through the
+// layer into the kept image, at one and at two device pixels to the logical pixel.
+class QtCanvasPixels : public ::testing::TestWithParam<int> {};
+
+TEST_P(QtCanvasPixels, LinesGoFromTheCurrentPositionAndLeaveEveryOtherPixelAlone) {
+  const int scale = GetParam();
+  auto toolkit = MakeScaledToolkit(std::to_string(scale));
+  window::Window& window = ShowBareWindow(*toolkit);
+  QMainWindow* main = testing::FindMainWindow();
+
+  // 15 twips to the logical pixel. The point starts the chain of lines at (10, 10).
+  window.PlotPoint(150, 150);
+  window.LineTo(750, 150, {255, 0, 0});              // to (50, 10)
+  window.LineTo(750, 750, {0, 255, 0});              // to (50, 50)
+  window.Line(150, 900, 750, 1500, {0, 0, 255});     // (10, 60) to (50, 100), aside
+  window.LineTo(150, 750, {255, 255, 0});            // from (50, 50), not from (50, 100)
+  window.Line(1500, 450, 1500, 450, {255, 0, 255});  // a line of one point, at (100, 30)
+
+  // The same by hand, in device pixels, later lines over earlier ones.
+  const QSize area(main->centralWidget()->width() * scale, 150 * scale);
+  QImage expected(area, QImage::Format_RGB32);
+  expected.fill(Qt::black);
+  auto line = [&](QPoint from, QPoint step, int pixels, QColor colour) {
+    for (int i = 0; i <= pixels; ++i)
+      expected.setPixelColor(from * scale + step * i, colour);
+  };
+  line({10, 10}, {1, 0}, 40 * scale, QColor(255, 0, 0));
+  line({50, 10}, {0, 1}, 40 * scale, QColor(0, 255, 0));
+  line({10, 60}, {1, 1}, 40 * scale, QColor(0, 0, 255));
+  line({50, 50}, {-1, 0}, 40 * scale, QColor(255, 255, 0));
+  line({100, 30}, {0, 0}, 0, QColor(255, 0, 255));
+
+  const QImage kept = main->centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_GE(kept.height(), area.height());
+  int wrong = 0;
+  for (int y = 0; y < area.height(); ++y) {
+    for (int x = 0; x < area.width(); ++x) {
+      if (kept.pixel(x, y) != expected.pixel(x, y) && ++wrong <= 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << kept.pixel(x, y)
+                      << ", not " << expected.pixel(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceScales, QtCanvasPixels, ::testing::Values(1, 2),
+                         [](const auto& row) { return "Scale" + std::to_string(row.param); });
+
+// A drawing makes hundreds of thousands of lines a picture: none of them, and no pump that finds
+// nothing to do, may allocate.
+TEST_F(QtToolkitTest, LinesPointsAndAnIdlePumpAllocateNothing) {
+  ASSERT_GT(testing::AllocationCount(), 0) << "the allocation counter is not linked in";
+  window::Window& window = toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 6000, 4000}, {}, {});
+  ShowForm();
+  // The first line starts the repaint timer, which stays due while the loop draws.
+  window.PlotPoint(1000, 1000);
+  std::int64_t before = testing::AllocationCount();
+  for (int i = 0; i < 1000; ++i) {
+    const auto shade = static_cast<std::uint8_t>(i);
+    window.PlotPoint(1000 + i, 1000);
+    window.LineTo(2000, 1000 + 2 * i, {shade, 0, 255});
+    window.Line(3000, 500 + i, 500 + i, 3000, {0, shade, 128});
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0) << "while drawing";
+
+  // Once what was drawn has reached the screen, a pump has nothing to do.
+  QTest::qWait(200);
+  before = testing::AllocationCount();
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // so that each pump asks the system
+    toolkit->PumpEvents();
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0) << "while pumping";
+}
+
 // On a screen of twice the density the kept image has twice the pixels, and a line is still one
 // device pixel wide.
 TEST(QtToolkitDensity, LinesStayOneDevicePixelWideOnADenseScreen) {
-  ::setenv("QT_SCALE_FACTOR", "2", 1);
-  auto toolkit = testing::MakeOffscreenToolkit();
-  ::unsetenv("QT_SCALE_FACTOR");
-  window::Window& window = toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
-  toolkit->Show();
+  auto toolkit = MakeScaledToolkit("2");
+  window::Window& window = ShowBareWindow(*toolkit);
   QMainWindow* main = testing::FindMainWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(main, kWaitMilliseconds));
   window.Line(0, 1500, 3000, 1500, {255, 0, 0});
   window.Line(1500, 0, 1500, 3000, {0, 255, 0});
   QWidget* canvas = main->centralWidget();

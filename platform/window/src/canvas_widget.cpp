@@ -4,11 +4,15 @@
 #include "main_window.h"
 
 #include <QPaintEvent>
-#include <QPen>
+#include <QPainter>
+#include <QRect>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "volutrix/raster/line_painter.h"
 
 namespace volutrix::platform {
 
@@ -16,7 +20,9 @@ namespace {
 
 constexpr double kFallbackRefreshRate = 60;
 constexpr double kMillisecondsPerSecond = 1000;
-// The dirty rectangle of a line reaches one pixel beyond its ends on every side, for rounding.
+// Qt brings a logical rectangle to device pixels by its own rounding, which at a fractional scale
+// can leave out a device pixel on its edge; one logical pixel more on every side keeps each
+// painted pixel inside what is repainted.
 constexpr int kDirtyMargin = 1;
 
 }  // namespace
@@ -28,15 +34,12 @@ CanvasWidget::CanvasWidget(QColor background, QWidget* parent)
   setAttribute(Qt::WA_NoSystemBackground);
   // The drawing area holds the keyboard focus, so that keys not aimed at a control press nothing.
   setFocusPolicy(Qt::StrongFocus);
-  // A zero-width pen is cosmetic: one device pixel wide at any pixel density.
-  pen_.setWidth(0);
   flushTimer_.setSingleShot(true);
   flushTimer_.setTimerType(Qt::PreciseTimer);
   connect(&flushTimer_, &QTimer::timeout, this, [this] { Flush(); });
 }
 
 void CanvasWidget::Clear() {
-  EndPainting();
   FitImage();
   image_.fill(background_);
   MarkAllDirty();
@@ -44,31 +47,16 @@ void CanvasWidget::Clear() {
 
 void CanvasWidget::PlotPoint(QPointF at) {
   current_ = at;
-  if (!StartPainting())
-    return;
-  pen_.setColor(palette().color(QPalette::WindowText));
-  painter_.setPen(pen_);
-  painter_.drawPoint(at);
-  MarkDirty(at, at);
+  Paint(at, at, palette().color(QPalette::WindowText).rgb());
 }
 
-void CanvasWidget::LineTo(QPointF to, QColor colour) {
-  Line(current_, to, colour);
+void CanvasWidget::LineTo(QPointF to, QRgb colour) {
+  Paint(current_, to, colour);
   current_ = to;
 }
 
-void CanvasWidget::Line(QPointF from, QPointF to, QColor colour) {
-  if (!StartPainting())
-    return;
-  pen_.setColor(colour);
-  painter_.setPen(pen_);
-  painter_.drawLine(from, to);
-  MarkDirty(from, to);
-}
-
-void CanvasWidget::EndPainting() {
-  if (painter_.isActive())
-    painter_.end();
+void CanvasWidget::Line(QPointF from, QPointF to, QRgb colour) {
+  Paint(from, to, colour);
 }
 
 void CanvasWidget::DockAtBottom(QWidget* bar, int height) {
@@ -85,7 +73,6 @@ bool CanvasWidget::InOversizedWindow() const {
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   if (InOversizedWindow())
     return;
-  EndPainting();
   FitImage();
   QPainter screen(this);
   const QRect area = event->rect();
@@ -100,40 +87,31 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
-  EndPainting();
   FitImage();
   PlaceBar();
 }
 
-bool CanvasWidget::StartPainting() {
-  if (!painter_.isActive()) {
-    FitImage();
-    // An image too large for memory is null: the drawing then goes nowhere until the next size.
-    if (image_.isNull())
-      return false;
-    painter_.begin(&image_);
-  }
-  return true;
+void CanvasWidget::Paint(QPointF from, QPointF to, QRgb colour) {
+  // The image follows the widget's size and density at every resize, repaint and clearing, which
+  // is soon enough and spares every line the question. An image too large for memory has an empty
+  // grid: the drawing then goes nowhere until the next size.
+  MarkDirty(raster::PaintLine<std::uint32_t>(grid_, from.x() * gridRatio_, from.y() * gridRatio_,
+                                             to.x() * gridRatio_, to.y() * gridRatio_, colour));
 }
 
-void CanvasWidget::MarkDirty(QPointF from, QPointF to) {
-  if (dirtyRight_ < dirtyLeft_) {
-    dirtyLeft_ = dirtyRight_ = from.x();
-    dirtyTop_ = dirtyBottom_ = from.y();
-  }
-  dirtyLeft_ = std::min({dirtyLeft_, from.x(), to.x()});
-  dirtyRight_ = std::max({dirtyRight_, from.x(), to.x()});
-  dirtyTop_ = std::min({dirtyTop_, from.y(), to.y()});
-  dirtyBottom_ = std::max({dirtyBottom_, from.y(), to.y()});
-  StartFlushTimer();
+void CanvasWidget::MarkDirty(const raster::PixelBox& painted) {
+  if (painted.Empty())
+    return;
+  // The first change since the last flush starts the count to the next one.
+  if (dirty_.Empty())
+    StartFlushTimer();
+  dirty_ = raster::Union(dirty_, painted);
 }
 
 void CanvasWidget::MarkAllDirty() {
-  dirtyLeft_ = 0;
-  dirtyTop_ = 0;
-  dirtyRight_ = width();
-  dirtyBottom_ = height();
-  StartFlushTimer();
+  const double ratio = devicePixelRatioF();
+  MarkDirty({0, 0, static_cast<int>(std::ceil(width() * ratio)) - 1,
+             static_cast<int>(std::ceil(height() * ratio)) - 1});
 }
 
 void CanvasWidget::StartFlushTimer() {
@@ -146,13 +124,16 @@ void CanvasWidget::StartFlushTimer() {
 }
 
 void CanvasWidget::Flush() {
-  if (dirtyRight_ < dirtyLeft_)
+  if (dirty_.Empty())
     return;
-  const QRect dirty = QRectF(QPointF(dirtyLeft_, dirtyTop_), QPointF(dirtyRight_, dirtyBottom_))
-                          .toAlignedRect()
+  // From the image's device pixels to the widget's logical ones, rounded outwards.
+  const double ratio = devicePixelRatioF();
+  const QRect dirty = QRect(QPoint(static_cast<int>(std::floor(dirty_.left / ratio)),
+                                   static_cast<int>(std::floor(dirty_.top / ratio))),
+                            QPoint(static_cast<int>(std::ceil((dirty_.right + 1) / ratio)) - 1,
+                                   static_cast<int>(std::ceil((dirty_.bottom + 1) / ratio)) - 1))
                           .adjusted(-kDirtyMargin, -kDirtyMargin, kDirtyMargin, kDirtyMargin);
-  dirtyRight_ = -1;
-  dirtyLeft_ = 0;
+  dirty_ = {};
   update(dirty);
 }
 
@@ -167,12 +148,11 @@ void CanvasWidget::FitImage() {
   // A size whose image did not fit in memory is not tried again for every line.
   if (image_.isNull() && size == unfitSize_)
     return;
-  const bool painting = painter_.isActive();
-  EndPainting();
   QImage fitted(size, QImage::Format_RGB32);
   if (fitted.isNull()) {
     unfitSize_ = size;
     image_ = QImage();
+    grid_ = {};
     return;
   }
   fitted.setDevicePixelRatio(ratio);
@@ -182,8 +162,10 @@ void CanvasWidget::FitImage() {
     copy.drawImage(QPointF(0, 0), image_);
   }
   image_ = std::move(fitted);
-  if (painting)
-    painter_.begin(&image_);
+  // bits() makes the image's pixels its own; nothing copies the image afterwards, so they stay so.
+  grid_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
+           image_.bytesPerLine() / qsizetype(sizeof(QRgb))};
+  gridRatio_ = ratio;
 }
 
 void CanvasWidget::PlaceBar() {

@@ -3,30 +3,30 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
-#include <QPen>
 #include <QPointF>
-#include <QRect>
+#include <QRgb>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
+
+#include "volutrix/raster/pixel_grid.h"
 
 namespace volutrix::platform {
 
 // The client area below the menu bar. Drawings go into an image that the widget keeps, so that a
 // window that was covered or minimised shows its picture again; the image has the screen's
-// device resolution. What changed reaches the screen as a dirty rectangle at most once per display
-// refresh, however often the drawing pumps events.
+// device resolution, and lines are painted into it one device pixel wide by the shared line
+// painter, with no allocation. What changed reaches the screen as a dirty rectangle at most once
+// per display refresh, however often the drawing pumps events.
 class CanvasWidget : public QWidget {
  public:
   CanvasWidget(QColor background, QWidget* parent);
 
+  // Points are in the widget's logical pixels, real-valued; pixel (x, y) is centred on (x, y).
   void Clear();
   void PlotPoint(QPointF at);
-  void LineTo(QPointF to, QColor colour);
-  void Line(QPointF from, QPointF to, QColor colour);
-
-  // Closes the painter on the image, so that the image can be shown or copied.
-  void EndPainting();
+  void LineTo(QPointF to, QRgb colour);
+  void Line(QPointF from, QPointF to, QRgb colour);
 
   // The bottom bar stays docked here; the canvas places it on every resize.
   void DockAtBottom(QWidget* bar, int height);
@@ -36,9 +36,9 @@ class CanvasWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Opens the painter on the image unless it is open; false when there is no image to paint on.
-  bool StartPainting();
-  void MarkDirty(QPointF from, QPointF to);
+  // Paints one line into the image and marks what it painted for the screen.
+  void Paint(QPointF from, QPointF to, QRgb colour);
+  void MarkDirty(const raster::PixelBox& painted);
   void MarkAllDirty();
   void StartFlushTimer();
   void Flush();
@@ -49,14 +49,16 @@ class CanvasWidget : public QWidget {
   void PlaceBar();
 
   QColor background_;
+  // Never copied, so that the grid below stays its own pixels.
   QImage image_;
+  // Where lines are painted: the image's pixels, at its device pixels to the logical pixel; empty
+  // without an image.
+  raster::PixelGrid<std::uint32_t> grid_{nullptr, 0, 0, 0};
+  double gridRatio_ = 1;
   QSize unfitSize_;
-  QPainter painter_;
   QPointF current_;
-  // The bounds of what was drawn since the last flush, kept as plain numbers because they grow
-  // with every line.
-  double dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
-  QPen pen_;
+  // What was painted since the last flush, in the image's device pixels.
+  raster::PixelBox dirty_;
   QTimer flushTimer_;
   QWidget* bar_ = nullptr;
   int barHeight_ = 0;

@@ -36,8 +36,8 @@ QString ToQt(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QColor ToQt(RgbColour colour) {
-  return QColor(colour.red, colour.green, colour.blue);
+QRgb ToQt(RgbColour colour) {
+  return qRgb(colour.red, colour.green, colour.blue);
 }
 
 // The desktop entry that launches the program, and the icon it names.
