@@ -5,16 +5,17 @@
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
 # window-destroyed, follows-resize, bad-window, daemon-environment, root-window, sharp (1920x1080,
-# in a screen as large); own-window and sharp-full-screen (1920x1080)
+# in a screen as large), display-lost; own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
 set -uo pipefail
 check=$1 program=$2 x_test_window=$3 request_close=$4
 thin_lines=$(dirname "$0")/thin_lines_past_the_frame.py
 work=$(mktemp -d)
-pid= creator=
+pid= creator= server=
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
   [ -n "$creator" ] && kill "$creator" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -188,6 +189,23 @@ case $check in
     wait_for_sharp_picture root
     xdotool key space
     expect_end 1000 0
+    ;;
+  display-lost)
+    # A display server of its own, ended under the program: one line, status 1, and no lingering.
+    mkfifo "$work/display"
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" \
+      >"$work/xvfb.log" 2>&1 &
+    server=$!
+    read -r -t 30 number <"$work/display" || fail "the second X server did not start"
+    DISPLAY=:$number make_window 320x240
+    DISPLAY=:$number start_program --window-id "$window"
+    DISPLAY=:$number wait_for_picture "$window"
+    kill "$server"
+    expect_end 500 1
+    [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error"
+    grep -q '^corvenal: lost the connection to the display$' "$work/stderr" || fail "unexpected message"
+    wait "$server"
+    server=
     ;;
   own-window)
     # The largest whole multiple of 640x480 within four fifths of the screen; the title screen
