@@ -41,15 +41,15 @@ constexpr std::array kOptions{
                   no_argument,
                   {"--root", "as a screensaver: draw on the root window or $XSCREENSAVER_WINDOW"}},
     ConsoleOption{
-        OptionId::Sharp,
-        "sharp",
-        no_argument,
-        {"--sharp", "draw the pictures at the screen's own resolution, lines 1 pixel wide"}},
-    ConsoleOption{
         OptionId::WindowId,
         "window-id",
         required_argument,
         {"--window-id ID", "as a screensaver: draw in the X window ID (decimal or 0x-hex)"}},
+    ConsoleOption{
+        OptionId::Sharp,
+        "sharp",
+        no_argument,
+        {"--sharp", "draw the pictures at the screen's own resolution, lines 1 pixel wide"}},
 };
 
 // The spellings a screensaver daemon uses for two of the long options.
