@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,9 @@ struct WrongCommandLine {
   const char* name;
   std::vector<std::string> arguments;
   const char* problem;
+
+  // GoogleTest names the case by this rather than by its bytes.
+  friend void PrintTo(const WrongCommandLine& wrong, std::ostream* out) { *out << wrong.name; }
 };
 
 }  // namespace volutrix::testing
