@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -55,6 +56,16 @@ class SdlConsoleServicesTest : public ::testing::Test {
           return 0;
         },
         nullptr);
+  }
+  // As another client would: SDL keeps a full-screen window's size, so the window leaves full
+  // screen first.
+  void ResizeWindow(int width, int height) {
+    SDL_SetWindowFullscreen(services_->window(), 0);
+    SDL_SetWindowSize(services_->window(), width, height);
+    int madeWidth = 0, madeHeight = 0;
+    SDL_GetWindowSizeInPixels(services_->window(), &madeWidth, &madeHeight);
+    ASSERT_EQ(madeWidth, width);
+    ASSERT_EQ(madeHeight, height);
   }
   static double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -281,6 +292,97 @@ TEST_P(SdlWindowShownAgain, AtTheNextPoll) {
 INSTANTIATE_TEST_SUITE_P(Events, SdlWindowShownAgain,
                          ::testing::Values(SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED,
                                            SDL_WINDOWEVENT_RESTORED));
+
+struct PictureTimeCase {
+  const char* name;
+  std::chrono::milliseconds drawing;
+  std::uint64_t fewestPresents, mostPresents;
+  friend void PrintTo(const PictureTimeCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SdlPresentsPerPicture : public SdlConsoleServicesTest,
+                              public ::testing::WithParamInterface<PictureTimeCase> {};
+
+// A picture that follows its cleared screen within a frame is presented once, complete; a longer
+// one shows the cleared screen and its progress frame by frame.
+TEST_P(SdlPresentsPerPicture, ClearedScreenOnlyWhenThePictureTakesLonger) {
+  const auto& row = GetParam();
+  services_->SetLogicalWindow();
+  services_->PauseSeconds(-1);
+  const auto before = services_->presentCount();
+  services_->ClearScreen();
+  const auto start = Clock::now();
+  int segment = 0;
+  do {
+    services_->DrawLine(0, 0, float(segment % 300), 100, 12);
+    services_->PollKey();
+  } while (++segment < 20 || Clock::now() - start < row.drawing);
+  services_->PlayTune("");
+  const auto presented = services_->presentCount() - before;
+  EXPECT_GE(presented, row.fewestPresents);
+  EXPECT_LE(presented, row.mostPresents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlConsoleServices, SdlPresentsPerPicture,
+    ::testing::Values(PictureTimeCase{"WithinAFrame", std::chrono::milliseconds(0), 1, 1},
+                      PictureTimeCase{"OverManyFrames", std::chrono::milliseconds(150), 3, 40}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The dummy display is 1024x768: the picture shows 1:1 from (192, 144), and nothing of it is cut.
+constexpr int kDummyPictureLeft = 192, kDummyPictureTop = 144;
+constexpr Uint32 kMarker = 0x123456;
+
+Uint32& OutputPixel(SDL_Window* window, int x, int y) {
+  SDL_Surface* output = SDL_GetWindowSurface(window);
+  return *reinterpret_cast<Uint32*>(static_cast<Uint8*>(output->pixels) +
+                                    std::ptrdiff_t(y) * output->pitch + std::ptrdiff_t(x) * 4);
+}
+
+TEST_F(SdlConsoleServicesTest, OnlyWhatChangedIsWrittenToTheWindow) {
+  services_->PauseSeconds(-1);
+  SDL_Surface* output = SDL_GetWindowSurface(services_->window());
+  ASSERT_EQ(output->w, 1024);
+  ASSERT_EQ(output->format->BytesPerPixel, 4);
+  Uint32& untouched =
+      OutputPixel(services_->window(), kDummyPictureLeft + 600, kDummyPictureTop + 400);
+  untouched = kMarker;
+  services_->DrawLine(10, 10, 20, 10, 12);
+  services_->PlayTune("");
+  Uint8 red = 0, green = 0, blue = 0;
+  SDL_GetRGB(OutputPixel(services_->window(), kDummyPictureLeft + 15, kDummyPictureTop + 10),
+             output->format, &red, &green, &blue);
+  EXPECT_EQ((Uint32(red) << 16) | (Uint32(green) << 8) | blue, 0xFF5555u);
+  EXPECT_EQ(untouched, kMarker);
+}
+
+// Whatever the size of the window, only the part of it that lies on the screen is drawn.
+TEST_F(SdlConsoleServicesTest, NothingOffTheScreenIsDrawn) {
+  ResizeWindow(4000, 3000);
+  services_->Present();
+  Uint32& offScreen = OutputPixel(services_->window(), 3000, 2500);
+  Uint32& onScreen = OutputPixel(services_->window(), 100, 100);
+  offScreen = kMarker;
+  onScreen = kMarker;
+  services_->Present();
+  EXPECT_EQ(offScreen, kMarker);
+  EXPECT_NE(onScreen, kMarker);
+}
+
+// A window that another client made larger than the program draws into (here the X maximum) is
+// left alone, and drawn again once it is smaller.
+TEST_F(SdlConsoleServicesTest, AWindowTooLargeToDrawIntoIsLeftUntilItShrinks) {
+  constexpr int kLargestXWindow = 32767;
+  ResizeWindow(kLargestXWindow, kLargestXWindow);
+  const auto before = services_->presentCount();
+  services_->DrawLine(0, 0, 639, 479, 14);
+  services_->Present();
+  services_->PlayTune("");
+  EXPECT_EQ(services_->presentCount(), before);
+
+  ResizeWindow(1024, 768);
+  EXPECT_EQ(services_->PresentedColour(639, 479), 0xFFFF55u);
+}
 
 TEST_F(SdlConsoleServicesTest, CloseRequestEndsTheProgramWithStatusZero) {
   SDL_Event quit{};

@@ -38,7 +38,7 @@ void ConsoleCanvas::DrawLine(float x1, float y1, float x2, float y2, PaletteColo
 }
 
 bool ConsoleCanvas::TakeChanged() {
-  const bool screenChanged = screen_.TakeChanged();
+  const bool screenChanged = !screen_.TakeChanged().Empty();
   return showsSharp_ ? picture_.Changed() : screenChanged;
 }
 

@@ -37,7 +37,7 @@ void ConsoleScreen::Clear() {
   pixels_.fill(kBackground);
   cursorRow_ = 1;
   cursorColumn_ = 1;
-  changed_ = true;
+  MarkChanged({0, 0, kScreenWidth - 1, kScreenHeight - 1});
 }
 
 void ConsoleScreen::SetColour(PaletteColour colour) {
@@ -80,17 +80,15 @@ void ConsoleScreen::PlotPoint(float x, float y, PaletteColour colour) {
   if (px < 0 || px >= kScreenWidth || py < 0 || py >= kScreenHeight)
     return;
   pixels_[Index(int(px), int(py))] = colour & kColourMask;
-  changed_ = true;
+  MarkChanged({int(px), int(py), int(px), int(py)});
 }
 
 void ConsoleScreen::DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
   const PixelPoint from = ToPixels(x1, y1), to = ToPixels(x2, y2);
   const raster::PixelGrid<PaletteColour> grid{pixels_.data(), kScreenWidth, kScreenHeight,
                                               kScreenWidth};
-  if (!raster::PaintLine(grid, from.x, from.y, to.x, to.y, PaletteColour(colour & kColourMask))
-           .Empty()) {
-    changed_ = true;
-  }
+  MarkChanged(
+      raster::PaintLine(grid, from.x, from.y, to.x, to.y, PaletteColour(colour & kColourMask)));
 }
 
 void ConsoleScreen::PaintGlyph(int row, int column, unsigned char character) {
@@ -102,12 +100,12 @@ void ConsoleScreen::PaintGlyph(int row, int column, unsigned char character) {
       pixels_[Index(left + x, top + y)] = set ? textColour_ : kBackground;
     }
   }
-  changed_ = true;
+  MarkChanged({left, top, left + kGlyphWidth - 1, top + kGlyphHeight - 1});
 }
 
-bool ConsoleScreen::TakeChanged() {
-  const bool changed = changed_;
-  changed_ = false;
+raster::PixelBox ConsoleScreen::TakeChanged() {
+  const raster::PixelBox changed = changed_;
+  changed_ = {};
   return changed;
 }
 

@@ -25,8 +25,7 @@ constexpr const char* kWindowTitle = "corvenal";
 constexpr int kWindowShareNumerator = 4;
 constexpr int kWindowShareDenominator = 5;
 constexpr const char* kDriversWithoutWayland = "x11,kmsdrm,offscreen,dummy";
-
-constexpr Uint32 kOpaque = 0xFF000000;
+constexpr const char* kWaylandDriver = "wayland";
 
 // Events are taken at most this often while drawing, which keeps a key poll cheap and still gives
 // every key its effect at once as far as the eye can tell.
@@ -34,6 +33,10 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr int kFallbackRefreshRate = 60;
 // A wait for a key only wakes this often, to no purpose but to stay robust against lost wake-ups.
 constexpr int kLongWaitMilliseconds = 500;
+// A window shown again goes back to full screen only once it has stayed shown this long: each
+// return makes SDL wait up to a tenth of a second for the window manager, and a storm of minimise
+// and restore cycles would add those waits up ahead of every key.
+constexpr auto kFullScreenSettling = std::chrono::milliseconds(500);
 // How long a tune's last samples may take to leave the queue once its time is up.
 constexpr auto kSoundDrainAllowance = std::chrono::milliseconds(250);
 
@@ -92,6 +95,13 @@ const char* NamedVideoDriver() {
   return named;
 }
 
+// Whether a window of this pixel format can show the palette's colours as they are: direct colour
+// of 16 or 32 bits a pixel.
+bool ShowsThePalette(Uint32 format) {
+  return !SDL_ISPIXELFORMAT_INDEXED(format) &&
+         (SDL_BYTESPERPIXEL(format) == 2 || SDL_BYTESPERPIXEL(format) == 4);
+}
+
 bool IsHeadless(const char* driver) {
   return driver != nullptr &&
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -100,6 +110,52 @@ bool IsHeadless(const char* driver) {
 SDL_Rect PictureRect(int outputWidth, int outputHeight) {
   const PictureArea area = FitPicture(outputWidth, outputHeight);
   return {area.x, area.y, area.width, area.height};
+}
+
+// The first of the output pixels (along one axis of a picture shown `outputSpan` wide) that shows
+// picture pixel `source` or a later one: output pixel i shows picture pixel
+// i·sourceSpan/outputSpan.
+int FirstOutputPixel(int source, int outputSpan, int sourceSpan) {
+  return int((std::int64_t{source} * outputSpan + sourceSpan - 1) / sourceSpan);
+}
+
+// The output pixels that show the picture pixels in `box`.
+SDL_Rect OutputArea(const raster::PixelBox& box, const SDL_Rect& target) {
+  const int left = target.x + FirstOutputPixel(box.left, target.w, kScreenWidth);
+  const int right = target.x + FirstOutputPixel(box.right + 1, target.w, kScreenWidth);
+  const int top = target.y + FirstOutputPixel(box.top, target.h, kScreenHeight);
+  const int bottom = target.y + FirstOutputPixel(box.bottom + 1, target.h, kScreenHeight);
+  return {left, top, right - left, bottom - top};
+}
+
+// One row of the picture in the output's pixels: each run of output columns repeats one picture
+// pixel, whose colour is looked up once.
+template <typename OutputPixel>
+void WriteRow(void* row, const PaletteColour* source,
+              const std::vector<SdlConsoleServices::ColumnRun>& runs,
+              const std::array<Uint32, 16>& palette) {
+  auto* out = static_cast<OutputPixel*>(row);
+  for (const auto& run : runs)
+    out = std::fill_n(out, run.length, OutputPixel(palette[source[run.source] & 0x0F]));
+}
+
+// The part of a window of this size that lies on a screen: nothing outside it is ever drawn.
+SDL_Rect VisibleArea(SDL_Window* window, int width, int height) {
+  const SDL_Rect whole = {0, 0, width, height};
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_Rect screens = {0, 0, 0, 0};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0)
+      SDL_UnionRect(&screens, &bounds, &screens);
+  }
+  if (SDL_RectEmpty(&screens))
+    return whole;
+  const SDL_Rect onScreens = {screens.x - x, screens.y - y, screens.w, screens.h};
+  SDL_Rect visible = {0, 0, 0, 0};
+  SDL_IntersectRect(&whole, &onScreens, &visible);
+  return visible;
 }
 
 }  // namespace
@@ -168,16 +224,18 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
   }
   if (!window_)
     return SdlFailure();
-  // SDL's own software renderer straight into the window: a 640x480 picture scaled by whole factors
-  // needs no graphics driver, and leaving the GPU drivers unloaded keeps start-up quick and the
-  // exit clean.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_)
-    return SdlFailure();
-  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
-  if (!texture_)
+  if (!ShowsThePalette(SDL_GetWindowPixelFormat(window_.get()))) {
+    return std::string("the display's pixel format (") +
+           SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window_.get())) +
+           ") cannot show the picture's colours";
+  }
+  // The picture goes straight into the window's own pixels: X11's shared images, or the headless
+  // drivers' memory, need no graphics driver, and leaving the GPU drivers unloaded keeps start-up
+  // quick and the exit clean. Wayland's driver has no such pixels, and SDL shows them through a
+  // renderer that the compositor offers (OpenGL) instead.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), kWaylandDriver) != 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (Output() == nullptr && std::int64_t{desktop.w} * desktop.h <= kLargestOutputPixels)
     return SdlFailure();
 
   SDL_DisplayMode mode{};
@@ -219,7 +277,9 @@ bool SdlConsoleServices::OpenSoundDevice() {
   return true;
 }
 
-SdlConsoleServices::~SdlConsoleServices() = default;
+SdlConsoleServices::~SdlConsoleServices() {
+  SDL_DelEventWatch(&SdlConsoleServices::WatchWindow, this);
+}
 
 void SdlConsoleServices::SetGraphicsMode() {
   canvas_.Reset();
@@ -233,7 +293,39 @@ void SdlConsoleServices::SetGraphicsMode() {
   }
   watch_->WindowUp();
   shown_ = true;
+  SDL_AddEventWatch(&SdlConsoleServices::WatchWindow, this);
   Present();
+}
+
+int SdlConsoleServices::WatchWindow(void* services, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT)
+    static_cast<SdlConsoleServices*>(services)->OnVisibilityEvent(event->window.event);
+  return 0;
+}
+
+void SdlConsoleServices::OnVisibilityEvent(Uint8 windowEvent) {
+  const bool hidden =
+      windowEvent == SDL_WINDOWEVENT_HIDDEN || windowEvent == SDL_WINDOWEVENT_MINIMIZED;
+  const bool shownAgain =
+      windowEvent == SDL_WINDOWEVENT_SHOWN || windowEvent == SDL_WINDOWEVENT_RESTORED;
+  if (!hidden && !shownAgain)
+    return;
+  lastVisibilityChange_ = Clock::now();
+  // Taken while SDL still handles the event, before the window can be shown again, so that SDL
+  // finds no full screen to return to when it is.
+  if (hidden && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_SetWindowFullscreen(window_.get(), 0);
+    fullScreenLeft_ = true;
+  }
+}
+
+void SdlConsoleServices::ReturnToFullScreenOnceSettled() {
+  const bool visible =
+      !(SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+  if (fullScreenLeft_ && visible && Clock::now() - lastVisibilityChange_ >= kFullScreenSettling) {
+    fullScreenLeft_ = false;
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
 }
 
 std::string SdlConsoleServices::PollKey() {
@@ -327,11 +419,9 @@ float SdlConsoleServices::NextRandom() {
 }
 
 void SdlConsoleServices::EndProgram() {
+  SDL_DelEventWatch(&SdlConsoleServices::WatchWindow, this);
   watch_.reset();
   audio_.reset();
-  sharpTexture_.reset();
-  texture_.reset();
-  renderer_.reset();
   // Destroying the full-screen window gives the desktop back as it was.
   window_.reset();
   sdl_.reset();
@@ -342,6 +432,7 @@ void SdlConsoleServices::PumpEvents() {
   lastPump_ = Clock::now();
   SDL_PumpEvents();
   TakeQueuedEvents();
+  ReturnToFullScreenOnceSettled();
 }
 
 void SdlConsoleServices::TakeQueuedEvents() {
@@ -411,91 +502,179 @@ void SdlConsoleServices::WaitUntil(Clock::time_point deadline, bool untilPress) 
   }
 }
 
+void SdlConsoleServices::ClearScreen() {
+  canvas_.Clear();
+  // The cleared screen is shown only if the picture drawn next does not follow within a frame: its
+  // present is put off to a frame from now, once between presents, so that a flood of new
+  // pictures is still shown.
+  if (!presentPutOff_) {
+    lastPresent_ = Clock::now();
+    presentPutOff_ = true;
+  }
+}
+
 void SdlConsoleServices::PresentIfChanged() {
-  if (canvas_.TakeChanged())
-    Present();
+  if (canvas_.showsSharp()) {
+    if (canvas_.sharp().Changed())
+      PresentPart({}, false);
+    return;
+  }
+  const raster::PixelBox changed = canvas_.screen().TakeChanged();
+  if (!changed.Empty())
+    PresentPart(changed, false);
+}
+
+void SdlConsoleServices::Present() {
+  canvas_.screen().TakeChanged();
+  PresentPart({}, true);
+}
+
+SDL_Surface* SdlConsoleServices::Output() {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
+  // A window made larger than that by another client is not drawn into until it is smaller again.
+  if (width <= 0 || height <= 0 || std::int64_t{width} * height > kLargestOutputPixels)
+    return nullptr;
+  SDL_Surface* output = SDL_GetWindowSurface(window_.get());
+  if (output == nullptr || !ShowsThePalette(output->format->format))
+    return nullptr;
+  if (output->format->format != outputFormat_) {
+    for (std::size_t colour = 0; colour < kPcPalette.size(); ++colour) {
+      const Uint32 rgb = kPcPalette[colour];
+      outputPalette_[colour] =
+          SDL_MapRGB(output->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb));
+    }
+    outputFormat_ = output->format->format;
+  }
+  return output;
+}
+
+void SdlConsoleServices::PresentPart(const raster::PixelBox& changed, bool whole) {
+  lastPresent_ = Clock::now();
+  presentPutOff_ = false;
+  // Nobody sees a hidden or minimised window; it is presented whole when it is shown again.
+  if (!shown_ || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+    return;
+  SDL_Surface* output = Output();
+  if (output == nullptr)
+    return;
+  const SDL_Rect visible = VisibleArea(window_.get(), output->w, output->h);
+  if (canvas_.showsSharp()) {
+    PresentSharp(output, visible, whole);
+    return;
+  }
+  const SDL_Rect target = PictureRect(output->w, output->h);
+  const SDL_Rect area = whole ? target : OutputArea(changed, target);
+  SDL_Rect shown = {0, 0, 0, 0};
+  SDL_IntersectRect(&area, &visible, &shown);
+
+  if (whole) {
+    // The borders around the picture, as far as they can be seen.
+    const SDL_Rect borders[] = {
+        {visible.x, visible.y, visible.w, target.y - visible.y},
+        {visible.x, target.y + target.h, visible.w, visible.y + visible.h - target.y - target.h},
+        {visible.x, target.y, target.x - visible.x, target.h},
+        {target.x + target.w, target.y, visible.x + visible.w - target.x - target.w, target.h}};
+    for (const SDL_Rect& border : borders) {
+      SDL_Rect part;
+      if (SDL_IntersectRect(&border, &visible, &part))
+        SDL_FillRect(output, &part, outputPalette_[0]);
+    }
+  }
+  if (!SDL_RectEmpty(&shown)) {
+    columnRuns_.clear();
+    for (int i = 0; i < shown.w; ++i) {
+      const int source = int(std::int64_t{shown.x + i - target.x} * kScreenWidth / target.w);
+      if (!columnRuns_.empty() && columnRuns_.back().source == source) {
+        ++columnRuns_.back().length;
+      } else {
+        columnRuns_.push_back({source, 1});
+      }
+    }
+    WriteRows(output, shown, [&](int y) {
+      const int row = int(std::int64_t{y - target.y} * kScreenHeight / target.h);
+      return canvas_.screen().pixels().data() + std::ptrdiff_t(row) * kScreenWidth;
+    });
+  }
+  const SDL_Rect update = whole ? visible : shown;
+  if (SDL_RectEmpty(&update))
+    return;
+  SDL_UpdateWindowSurfaceRects(window_.get(), &update, 1);
+  ++presents_;
+}
+
+template <typename SourceRow>
+void SdlConsoleServices::WriteRows(SDL_Surface* output, const SDL_Rect& area,
+                                   SourceRow&& sourceRow) {
+  const int bytes = output->format->BytesPerPixel;
+  const std::size_t rowBytes = std::size_t(area.w) * std::size_t(bytes);
+  const Uint8* previous = nullptr;
+  const PaletteColour* previousSource = nullptr;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const PaletteColour* source = sourceRow(y);
+    Uint8* row = static_cast<Uint8*>(output->pixels) + std::ptrdiff_t(y) * output->pitch +
+                 std::ptrdiff_t(area.x) * bytes;
+    // A picture row that several output rows show is converted once and copied.
+    if (source == previousSource) {
+      std::memcpy(row, previous, rowBytes);
+      continue;
+    }
+    if (bytes == 4) {
+      WriteRow<Uint32>(row, source, columnRuns_, outputPalette_);
+    } else {
+      WriteRow<Uint16>(row, source, columnRuns_, outputPalette_);
+    }
+    previous = row;
+    previousSource = source;
+  }
+}
+
+void SdlConsoleServices::PresentSharp(SDL_Surface* output, const SDL_Rect& visible, bool whole) {
+  SharpPicture& picture = canvas_.sharp();
+  // A new output size draws the picture anew, at that size.
+  if (picture.width() != output->w || picture.height() != output->h) {
+    picture.Resize(output->w, output->h);
+    whole = true;
+  }
+  whole = picture.TakeCleared() || whole;
+  const raster::PixelBox changed = picture.TakeChanged();
+  if (!whole && changed.Empty())
+    return;
+  const SDL_Rect area = whole
+                            ? SDL_Rect{0, 0, output->w, output->h}
+                            : SDL_Rect{changed.left, changed.top, changed.right - changed.left + 1,
+                                       changed.bottom - changed.top + 1};
+  SDL_Rect shown = {0, 0, 0, 0};
+  if (!SDL_IntersectRect(&area, &visible, &shown))
+    return;
+  columnRuns_.clear();
+  for (int x = shown.x; x < shown.x + shown.w; ++x)
+    columnRuns_.push_back({x, 1});
+  WriteRows(output, shown, [&](int y) { return picture.Row(y); });
+  SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
+  ++presents_;
 }
 
 Uint32 SdlConsoleServices::PresentedColour(int x, int y) {
   Present();
-  // Presenting may leave the back buffer undefined, so the picture is drawn again to be read.
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  const SDL_Rect target = PictureRect(width, height);
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-  const SDL_Rect pixel = {target.x + (x * target.w + target.w / 2) / kScreenWidth,
-                          target.y + (y * target.h + target.h / 2) / kScreenHeight, 1, 1};
-  Uint32 colour = 0;
-  SDL_RenderReadPixels(renderer_.get(), &pixel, SDL_PIXELFORMAT_ARGB8888, &colour, sizeof colour);
-  return colour & ~kOpaque;
-}
-
-void SdlConsoleServices::Present() {
-  lastPresent_ = Clock::now();
-  if (!shown_ || !renderer_)
-    return;
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  if (canvas_.showsSharp()) {
-    CopySharpPicture();
-    if (sharpTexture_)
-      SDL_RenderCopy(renderer_.get(), sharpTexture_.get(), nullptr, nullptr);
+  SDL_Surface* output = Output();
+  if (output == nullptr)
+    return 0;
+  const SDL_Rect target = PictureRect(output->w, output->h);
+  const int outputX = target.x + (x * target.w + target.w / 2) / kScreenWidth;
+  const int outputY = target.y + (y * target.h + target.h / 2) / kScreenHeight;
+  const Uint8* pixel = static_cast<const Uint8*>(output->pixels) +
+                       std::ptrdiff_t(outputY) * output->pitch +
+                       std::ptrdiff_t(outputX) * output->format->BytesPerPixel;
+  Uint32 value = 0;
+  if (output->format->BytesPerPixel == 4) {
+    value = *reinterpret_cast<const Uint32*>(pixel);
   } else {
-    canvas_.screen().TakeChanged();
-    void* texturePixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_.get(), nullptr, &texturePixels, &pitch) != 0)
-      return;
-    const auto& pixels = canvas_.screen().pixels();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row =
-          reinterpret_cast<Uint32*>(static_cast<Uint8*>(texturePixels) + std::ptrdiff_t(y) * pitch);
-      const PaletteColour* source = pixels.data() + std::ptrdiff_t(y) * kScreenWidth;
-      for (int x = 0; x < kScreenWidth; ++x)
-        row[x] = kOpaque | kPcPalette[source[x] & 0x0F];
-    }
-    SDL_UnlockTexture(texture_.get());
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-    const SDL_Rect target = PictureRect(width, height);
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    value = *reinterpret_cast<const Uint16*>(pixel);
   }
-  SDL_RenderPresent(renderer_.get());
-  ++presents_;
-}
-
-void SdlConsoleServices::CopySharpPicture() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  // A minimised window has nothing to show, and keeps the picture at the size it had.
-  if (width <= 0 || height <= 0)
-    return;
-  SharpPicture& picture = canvas_.sharp();
-  bool whole = picture.TakeCleared();
-  if (!sharpTexture_ || picture.width() != width || picture.height() != height) {
-    picture.Resize(width, height);
-    sharpTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, width, height));
-    whole = true;
-  }
-  raster::PixelBox box = picture.TakeChanged();
-  if (whole)
-    box = {0, 0, width - 1, height - 1};
-  if (box.Empty() || !sharpTexture_)
-    return;
-  const SDL_Rect changed = {box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1};
-  void* texturePixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(sharpTexture_.get(), &changed, &texturePixels, &pitch) != 0)
-    return;
-  for (int y = 0; y < changed.h; ++y) {
-    auto* row =
-        reinterpret_cast<Uint32*>(static_cast<Uint8*>(texturePixels) + std::ptrdiff_t(y) * pitch);
-    const PaletteColour* source = picture.Row(box.top + y) + box.left;
-    for (int x = 0; x < changed.w; ++x)
-      row[x] = kOpaque | kPcPalette[source[x] & 0x0F];
-  }
-  SDL_UnlockTexture(sharpTexture_.get());
+  Uint8 red = 0, green = 0, blue = 0;
+  SDL_GetRGB(value, output->format, &red, &green, &blue);
+  return Uint32(red) << 16 | Uint32(green) << 8 | blue;
 }
 
 }  // namespace volutrix

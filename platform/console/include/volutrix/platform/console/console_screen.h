@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "volutrix/geometry/colours.h"
+#include "volutrix/raster/pixel_grid.h"
 
 namespace volutrix {
 
@@ -37,8 +38,9 @@ class ConsoleScreen {
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
 
-  // Whether anything was painted since the last call: the backend presents only a changed screen.
-  bool TakeChanged();
+  // The box of what was painted since the last call, empty when nothing was: the backend brings
+  // only that part of the picture to the screen.
+  raster::PixelBox TakeChanged();
 
  private:
   struct PixelPoint {
@@ -46,6 +48,7 @@ class ConsoleScreen {
     double y;
   };
 
+  void MarkChanged(const raster::PixelBox& box) { changed_ = raster::Union(changed_, box); }
   static std::size_t Index(int x, int y) {
     return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
   }
@@ -57,7 +60,7 @@ class ConsoleScreen {
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool logicalWindow_ = false;
-  bool changed_ = true;
+  raster::PixelBox changed_;
 };
 
 }  // namespace volutrix

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -23,8 +24,10 @@
 
 namespace volutrix {
 
-// ConsoleServices on SDL2: the 640x480 indexed picture lives in memory and reaches a full-screen
-// window through a streaming texture, scaled to fit with its shape kept.
+// ConsoleServices on SDL2: the 640x480 indexed picture lives in memory and is written, in the
+// display's colours and scaled to fit with its shape kept, straight into the full-screen window's
+// own pixels; only the part that changed, and only what the screen can show, is brought to the
+// display.
 class SdlConsoleServices final : public ConsoleServices {
  public:
   using Clock = std::chrono::steady_clock;
@@ -63,7 +66,7 @@ class SdlConsoleServices final : public ConsoleServices {
   void SetColour(PaletteColour colour) override { canvas_.SetColour(colour); }
   void MoveCursor(int row, int column) override { canvas_.MoveCursor(row, column); }
   void PrintLine(std::string_view text) override { canvas_.PrintLine(text); }
-  void ClearScreen() override { canvas_.Clear(); }
+  void ClearScreen() override;
   void SetLogicalWindow() override { canvas_.SetLogicalWindow(); }
   void PlotPoint(float x, float y, PaletteColour colour) override {
     canvas_.PlotPoint(x, y, colour);
@@ -86,6 +89,18 @@ class SdlConsoleServices final : public ConsoleServices {
   std::uint64_t presentCount() const { return presents_; }
   // The colour (0xRRGGBB) that the display shows for a pixel of the picture, read back from SDL.
   Uint32 PresentedColour(int x, int y);
+  // Brings the whole picture to the window now, as after an exposure.
+  void Present();
+  SDL_Window* window() const { return window_.get(); }
+  // The most output pixels the program draws into (128 MiB of them at 32 bits): a larger window
+  // stays as it is until it is made smaller again.
+  static constexpr std::int64_t kLargestOutputPixels = std::int64_t{1} << 25;
+
+  // Output columns that show one picture column.
+  struct ColumnRun {
+    int source;
+    int length;
+  };
 
  private:
   std::string OpenDisplay(Display display);
@@ -104,10 +119,23 @@ class SdlConsoleServices final : public ConsoleServices {
   void HandleEvent(const SDL_Event& event);
   // Waits on events until `deadline`, or, with `untilPress`, until a key press after the call.
   void WaitUntil(Clock::time_point deadline, bool untilPress);
+  // Sees the window hidden and shown from inside SDL's own handling of it.
+  static int WatchWindow(void* services, SDL_Event* event);
+  void OnVisibilityEvent(Uint8 windowEvent);
+  // Back to full screen once the window has stayed shown for a while.
+  void ReturnToFullScreenOnceSettled();
   void PresentIfChanged();
-  void Present();
-  // Brings what changed of the sharp picture into its texture, made anew at a new output size.
-  void CopySharpPicture();
+  // Writes the part `changed` of the picture (or all of it, and the borders, with `whole`) into
+  // the window's pixels, as far as the screen shows them, and brings that to the display.
+  void PresentPart(const raster::PixelBox& changed, bool whole);
+  // The window's own pixels, or none while it cannot be drawn into.
+  SDL_Surface* Output();
+  // The sharp picture's changed part (all of it with `whole`), 1:1, as far as it can be seen.
+  void PresentSharp(SDL_Surface* output, const SDL_Rect& visible, bool whole);
+  // Writes the rows of `area` through the column runs, each from the picture row that
+  // `sourceRow(y)` gives for output row y.
+  template <typename SourceRow>
+  void WriteRows(SDL_Surface* output, const SDL_Rect& area, SourceRow&& sourceRow);
 
   std::unique_ptr<SdlLibrary> sdl_;
   // Declared after SDL, so that it stops before SDL does: its signals push events into SDL.
@@ -115,9 +143,6 @@ class SdlConsoleServices final : public ConsoleServices {
   // What the start is doing, for the watch's line; read on the watch's thread.
   std::atomic<const char*> startStep_{"the start"};
   WindowHandle window_;
-  RendererHandle renderer_;
-  TextureHandle texture_;
-  TextureHandle sharpTexture_;
   // Open only while it has something to play: SDL keeps a paused device busy with silence.
   std::unique_ptr<AudioDevice> audio_;
   // The device's rate and buffer as last opened; a rate of 0 means there is no sound device.
@@ -135,6 +160,15 @@ class SdlConsoleServices final : public ConsoleServices {
   bool shown_ = false;
   Clock::duration refreshInterval_{};
   Clock::time_point lastPresent_{};
+  bool presentPutOff_ = false;
+  // Whether the window left full screen while hidden, and when it was last hidden or shown.
+  bool fullScreenLeft_ = false;
+  Clock::time_point lastVisibilityChange_{};
+  // The palette in the window's pixel format, and the format it was made for.
+  std::array<Uint32, 16> outputPalette_{};
+  Uint32 outputFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+  // The output columns of the present in progress, run by run of one picture column each.
+  std::vector<ColumnRun> columnRuns_;
   Clock::time_point lastPump_{};
   std::uint64_t presents_ = 0;
 };
