@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The console edition's costs, each as a ratio against a baseline measured in the same run:
-// - a whole picture through the SDL backend (headless, a key poll at every step, presents
-//   throttled) against the same picture painted into memory alone: the backend's overhead;
+// The console edition's costs, each as a ratio against a baseline measured in the same run, on the
+// video driver that the environment gives (`./dev bench` runs it in private X servers of three
+// sizes, and on SDL's headless dummy driver beside them):
+// - a whole picture through the SDL backend (a key poll at every step, presents throttled)
+//   against the same picture painted into memory alone: the backend's overhead;
+// - a present of the whole window against a plain update of the window's surface, same rectangle;
 // - the share of a core that a two-second wait for a key uses.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/figures.h"
 #include "support/ratio_reporter.h"
 #include "volutrix/console/console_surface.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
@@ -51,7 +55,6 @@ const std::vector<FractalSpiralPlan<ConsoleEdition>>& Plans() {
 
 SdlConsoleServices& Backend() {
   static const auto services = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto opened = SdlConsoleServices::Open();
     if (auto* reason = std::get_if<std::string>(&opened)) {
@@ -123,6 +126,21 @@ void PictureThroughSdlBackend(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
 }
 
+void WholePresent(benchmark::State& state) {
+  SdlConsoleServices& services = Backend();
+  for (auto _ : state)
+    services.Present();
+}
+
+// What SDL itself costs to bring the window's pixels to the display, for the same rectangle.
+void PlainSurfaceUpdate(benchmark::State& state) {
+  SdlConsoleServices& services = Backend();
+  SDL_Surface* surface = SDL_GetWindowSurface(services.window());
+  const SDL_Rect whole = {0, 0, surface->w, surface->h};
+  for (auto _ : state)
+    SDL_UpdateWindowSurfaceRects(services.window(), &whole, 1);
+}
+
 void PauseUntilKey(benchmark::State& state) {
   SdlConsoleServices& services = Backend();
   for (auto _ : state) {
@@ -143,6 +161,8 @@ void PauseUntilKey(benchmark::State& state) {
 
 BENCHMARK(PictureInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(PictureThroughSdlBackend)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainSurfaceUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholePresent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PauseUntilKey)
     ->Iterations(1)
     ->UseRealTime()
@@ -156,19 +176,33 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   volutrix::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const std::map<std::string, double>& of, const char* name, double baseline) {
-    const auto found = of.find(name);
-    return found == of.end() || baseline == 0 ? -1.0 : found->second / baseline;
-  };
-  const auto memory = reporter.realTime.find("PictureInMemory");
-  if (memory != reporter.realTime.end()) {
-    std::printf("picture through the SDL backend / in memory alone: %.3f (target at most 1.3)\n",
-                ratio(reporter.realTime, "PictureThroughSdlBackend", memory->second));
+  // Targets hold for a real display; the headless driver's figures only stand beside them.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+  if (driver == "dummy" || driver == "offscreen") {
+    benchmark::Shutdown();
+    return 0;
   }
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(volutrix::Backend().window(), &width, &height);
+  const std::string where =
+      "corvenal on " + driver + " " + std::to_string(width) + "x" + std::to_string(height) + ": ";
+  const auto report = [&](const std::map<std::string, double>& times, const std::string& figure,
+                          const char* measured, const char* baseline, volutrix::bench::Bound bound,
+                          double target) {
+    const auto found = times.find(measured), base = times.find(baseline);
+    if (found == times.end() || base == times.end())
+      return;
+    volutrix::bench::ReportFigure(where + figure, found->second / base->second, bound, target);
+  };
+  report(reporter.realTime, "picture through the backend / in memory alone",
+         "PictureThroughSdlBackend", "PictureInMemory", volutrix::bench::Bound::AtMost, 1.3);
+  report(reporter.realTime, "present / plain window-surface update", "WholePresent",
+         "PlainSurfaceUpdate", volutrix::bench::Bound::AtMost, 1.2);
   const auto pause = reporter.realTime.find("PauseUntilKey/iterations:1/process_time/real_time");
   if (pause != reporter.realTime.end()) {
-    std::printf("CPU time / wall time of a two-second wait for a key: %.4f (target under 0.02)\n",
-                ratio(reporter.cpuTime, pause->first.c_str(), pause->second));
+    volutrix::bench::ReportFigure(where + "CPU time / wall time of a two-second wait for a key",
+                                  reporter.cpuTime[pause->first] / pause->second,
+                                  volutrix::bench::Bound::AtMost, 0.02);
   }
   benchmark::Shutdown();
   return 0;

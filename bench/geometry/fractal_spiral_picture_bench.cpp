@@ -8,6 +8,7 @@
 #include <random>
 
 #include "support/allocation_counter.h"
+#include "support/figures.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 
@@ -57,6 +58,9 @@ void BM_ConsolePicture(benchmark::State& state) {
       static_cast<double>(surface.segments) / static_cast<double>(state.iterations());
   state.counters["allocations_per_step"] =
       static_cast<double>(stepAllocations) / static_cast<double>(steps);
+  bench::ReportFigure("allocations per step of a console picture",
+                      static_cast<double>(stepAllocations) / static_cast<double>(steps),
+                      bench::Bound::AtMost, 0);
 }
 BENCHMARK(BM_ConsolePicture)->Unit(benchmark::kMicrosecond);
 

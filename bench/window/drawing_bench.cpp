@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/figures.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/plan_settings.h"
@@ -119,6 +120,9 @@ void BM_FinestRosetteThroughTheLayer(benchmark::State& state) {
   long paints = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
+    // The slider set above, like every slider change, asked the picture in progress to stop:
+    // without this the first run into the image would end after one phase.
+    form.StopRequested = 0;
     clock.start();
     ImageCanvas canvas(size);
     volutrix::TekenSpiraal(form, canvas);
@@ -135,7 +139,9 @@ void BM_FinestRosetteThroughTheLayer(benchmark::State& state) {
   }
   state.counters["layer_ms"] = layerSeconds / static_cast<double>(state.iterations()) * 1e3;
   state.counters["image_only_ms"] = imageSeconds / static_cast<double>(state.iterations()) * 1e3;
-  state.counters["ratio"] = layerSeconds / imageSeconds;  // target: at most 1.5
+  state.counters["ratio"] = layerSeconds / imageSeconds;
+  volutrix::bench::ReportFigure("brisan's finest rosette: through the layer / into an image alone",
+                                layerSeconds / imageSeconds, volutrix::bench::Bound::AtMost, 1.5);
   state.counters["repaints_per_s"] = static_cast<double>(paints) / layerSeconds;
   state.counters["display_hz"] = window.main->screen()->refreshRate();
 }
@@ -200,7 +206,9 @@ void BM_FinestFractalPumpingEveryStep(benchmark::State& state) {
   state.counters["steps"] = static_cast<double>(steps);
   state.counters["pumping_ms"] = pumpingSeconds / static_cast<double>(state.iterations()) * 1e3;
   state.counters["no_pump_ms"] = plainSeconds / static_cast<double>(state.iterations()) * 1e3;
-  state.counters["ratio"] = pumpingSeconds / plainSeconds;  // target: at most 2
+  state.counters["ratio"] = pumpingSeconds / plainSeconds;
+  volutrix::bench::ReportFigure("brisan's finest fractal picture: pumping every step / without",
+                                pumpingSeconds / plainSeconds, volutrix::bench::Bound::AtMost, 2);
 }
 BENCHMARK(BM_FinestFractalPumpingEveryStep)
     ->UseManualTime()

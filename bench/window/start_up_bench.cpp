@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/figures.h"
 #include "volutrix/platform/window/qt_toolkit.h"
 #include "volutrix/window/form1.h"
 
@@ -122,10 +123,14 @@ void BM_StartUpAgainstEmptyWindow(benchmark::State& state) {
   const auto runs = static_cast<double>(state.iterations());
   state.counters["brisan_ms"] = brisanSeconds / runs * 1e3;
   state.counters["empty_ms"] = emptySeconds / runs * 1e3;
-  state.counters["time_ratio"] = brisanSeconds / emptySeconds;  // target: at most 1.5
+  state.counters["time_ratio"] = brisanSeconds / emptySeconds;
+  volutrix::bench::ReportFigure("brisan's start-up time / an empty Qt window's",
+                                brisanSeconds / emptySeconds, volutrix::bench::Bound::AtMost, 1.5);
   state.counters["brisan_peak_MB"] = brisanPeak;
   state.counters["empty_peak_MB"] = emptyPeak;
-  state.counters["peak_above_MB"] = brisanPeak - emptyPeak;  // target: at most 20
+  state.counters["peak_above_MB"] = brisanPeak - emptyPeak;
+  volutrix::bench::ReportFigure("brisan's peak memory above an empty Qt window's, MB",
+                                brisanPeak - emptyPeak, volutrix::bench::Bound::AtMost, 20);
 }
 BENCHMARK(BM_StartUpAgainstEmptyWindow)
     ->UseManualTime()
