@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,15 +23,17 @@ constexpr const char* kProgramName = VOLUTRIX_PROGRAM_NAME;
 // Where a screensaver daemon names the window it made for its display mode.
 constexpr const char* kDaemonWindowVariable = "XSCREENSAVER_WINDOW";
 
-int RunProgram(volutrix::ConsoleServices& services, volutrix::ConsoleStart start) {
+int RunProgram(volutrix::ConsoleServices& services, volutrix::ConsoleStart start,
+               const volutrix::PictureSeeds& seeds) {
   try {
-    volutrix::RunConsoleProgram(services, volutrix::TextsOf<kConsoleLanguage>(), start);
+    volutrix::RunConsoleProgram(services, volutrix::TextsOf<kConsoleLanguage>(), start, seeds);
   } catch (const volutrix::ProgramEnd& end) {
     return end.status;
   }
 }
 
-int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display, bool sharp) {
+int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display, bool sharp,
+                    const volutrix::PictureSeeds& seeds) {
   auto opened =
       volutrix::SdlConsoleServices::Open(display,
                                          sharp ? volutrix::SdlConsoleServices::Lines::Sharp
@@ -41,18 +44,18 @@ int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display, bool sharp) {
     return 1;
   }
   return RunProgram(**std::get_if<std::unique_ptr<volutrix::SdlConsoleServices>>(&opened),
-                    volutrix::ConsoleStart::WithTitleScreen);
+                    volutrix::ConsoleStart::WithTitleScreen, seeds);
 }
 
 // As a screensaver, in a window that someone else made; the root window without an id.
-int RunAsScreensaver(std::optional<unsigned long> window) {
+int RunAsScreensaver(std::optional<unsigned long> window, const volutrix::PictureSeeds& seeds) {
   auto opened = volutrix::ForeignWindowConsoleServices::Open(window);
   if (const auto* reason = std::get_if<std::string>(&opened)) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, reason->c_str());
     return 1;
   }
   return RunProgram(**std::get_if<std::unique_ptr<volutrix::ForeignWindowConsoleServices>>(&opened),
-                    volutrix::ConsoleStart::StraightToPictures);
+                    volutrix::ConsoleStart::StraightToPictures, seeds);
 }
 
 }  // namespace
@@ -64,25 +67,34 @@ int main(int argc, char** argv) {
     return volutrix::Deliver(*reply);
   }
   const auto& options = *std::get_if<volutrix::ConsoleOptions>(&commandLine);
+  volutrix::PictureSeeds seeds;
+  seeds.seed = options.seed;
+  // The seed lines go to standard output.
+  if (options.seed || options.printSeeds) {
+    seeds.lines = stdout;
+    // A reader that goes away must not end the pictures: a lost seed line is only lost.
+    std::signal(SIGPIPE, SIG_IGN);
+  }
   switch (options.output) {
     case volutrix::ConsoleOutput::FullScreen:
-      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::FullScreen, options.sharp);
+      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::FullScreen, options.sharp,
+                             seeds);
     case volutrix::ConsoleOutput::Window:
-      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::Window, options.sharp);
+      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::Window, options.sharp, seeds);
     case volutrix::ConsoleOutput::WindowById:
-      return RunAsScreensaver(options.windowId);
+      return RunAsScreensaver(options.windowId, seeds);
     case volutrix::ConsoleOutput::RootWindow:
       break;
   }
   // The daemon asks for the root window and names the window it means in its environment.
   const char* named = std::getenv(kDaemonWindowVariable);
   if (named == nullptr || *named == '\0')
-    return RunAsScreensaver(std::nullopt);
+    return RunAsScreensaver(std::nullopt, seeds);
   const auto window = volutrix::ParseWindowId(named);
   if (!window) {
     std::fprintf(stderr, "%s: %s is not a window id: '%s'\n", kProgramName, kDaemonWindowVariable,
                  named);
     return 1;
   }
-  return RunAsScreensaver(window);
+  return RunAsScreensaver(window, seeds);
 }

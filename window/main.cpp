@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <variant>
 
 #include "volutrix/platform/process/standard_streams.h"
@@ -22,9 +24,18 @@ int main(int argc, char** argv) {
   if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&commandLine)) {
     return volutrix::Deliver(*reply);
   }
+  const auto& options = *std::get_if<volutrix::window::WindowOptions>(&commandLine);
+  volutrix::window::PictureSeeds seeds;
+  seeds.seed = options.seed;
+  // The seed lines go to standard output.
+  if (options.seed || options.printSeeds) {
+    seeds.lines = stdout;
+    // A reader that goes away must not end the pictures: a lost seed line is only lost.
+    std::signal(SIGPIPE, SIG_IGN);
+  }
   volutrix::StartWatch watch("brisan", kWindowLimit, volutrix::platform::QtToolkit::StartCause);
   volutrix::platform::QtToolkit toolkit(argc, argv);
   toolkit.WhenWindowIsUp([&watch] { watch.WindowUp(); });
-  volutrix::window::Form1 form(toolkit);
+  volutrix::window::Form1 form(toolkit, seeds);
   return toolkit.Run();
 }

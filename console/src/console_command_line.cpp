@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/console/console_command_line.h"
 
+#include "volutrix/command_line/seed_value.h"
+
 #include <getopt.h>
 
 #include <array>
@@ -18,7 +20,7 @@ namespace {
 // character, so that they never meet a short option's character in optopt.
 constexpr int kFirstLongOption = 256;
 
-enum class OptionId { Help, Version, Window, Root, WindowId, Sharp };
+enum class OptionId { Help, Version, Window, Root, WindowId, Sharp, Seed, PrintSeeds };
 
 // The options corvenal knows, in the order its help lists them. A new option is a row here and a
 // case in ParseConsoleCommandLine.
@@ -50,6 +52,14 @@ constexpr std::array kOptions{
         "sharp",
         no_argument,
         {"--sharp", "draw the pictures at the screen's own resolution, lines 1 pixel wide"}},
+    ConsoleOption{OptionId::Seed,
+                  "seed",
+                  required_argument,
+                  {"--seed N", "draw the pictures of seed N (0..4294967295), not the clock's"}},
+    ConsoleOption{OptionId::PrintSeeds,
+                  "print-seeds",
+                  no_argument,
+                  {"--print-seeds", "write 'picture K seed N' for each picture as it begins"}},
 };
 
 // The spellings a screensaver daemon uses for two of the long options.
@@ -132,6 +142,8 @@ std::optional<ConsoleOutput> OutputOf(OptionId id) {
     case OptionId::Help:
     case OptionId::Version:
     case OptionId::Sharp:
+    case OptionId::Seed:
+    case OptionId::PrintSeeds:
       break;
   }
   return std::nullopt;
@@ -201,6 +213,17 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
       }
       case OptionId::Sharp:
         options.sharp = true;
+        continue;
+      case OptionId::Seed:
+        options.seed = ParseSeedValue(optarg);
+        if (!options.seed) {
+          return UsageErrorReply(program,
+                                 "option '--seed' needs a whole number 0..4294967295, not '" +
+                                     std::string(optarg) + "'");
+        }
+        continue;
+      case OptionId::PrintSeeds:
+        options.printSeeds = true;
         continue;
       case OptionId::Window:
       case OptionId::Root:

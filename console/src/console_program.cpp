@@ -6,6 +6,7 @@
 
 #include "volutrix/console/console_surface.h"
 #include "volutrix/console/title_screen.h"
+#include "volutrix/geometry/console_random.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/plan_settings.h"
@@ -25,9 +26,12 @@ const std::string kEnterKeyText(1, '\r');
 
 class PictureLoop {
  public:
-  PictureLoop(ConsoleServices& services, const ConsoleTexts& texts, float pi)
+  PictureLoop(ConsoleServices& services, const ConsoleTexts& texts, float pi, std::uint32_t seed,
+              std::FILE* seedLines)
       : services_(services),
         texts_(texts),
+        seed_(seed),
+        seedLines_(seedLines),
         settings_(ConsolePlanSettings(pi)),
         surface_(services) {}
 
@@ -42,6 +46,13 @@ class PictureLoop {
   void DrawPicture() {
     services_.ClearScreen();
     auto plan = PlanFractalSpiral(settings_, [this] { return services_.NextRandom(); });
+    ++picture_;
+    if (seedLines_ != nullptr) {
+      // Flushed at once, so that whoever reads the lines has each picture's as it begins.
+      std::fprintf(seedLines_, "picture %ld seed %lu\n", picture_,
+                   static_cast<unsigned long>(seed_));
+      std::fflush(seedLines_);
+    }
     auto drawing = StartDrawing(plan, kConsoleThreshold, surface_);
     for (;;) {
       if (MeasureStep(drawing)) {
@@ -70,6 +81,9 @@ class PictureLoop {
 
   ConsoleServices& services_;
   const ConsoleTexts& texts_;
+  const std::uint32_t seed_;
+  std::FILE* const seedLines_;
+  long picture_ = 0;
   const PlanSettings<ConsoleEdition> settings_;
   ConsoleSurface surface_;
   bool waitAfterPicture_ = false;
@@ -77,15 +91,17 @@ class PictureLoop {
 
 }  // namespace
 
-void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, ConsoleStart start) {
-  services.SeedRandom(services.ClockSeconds());
+void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, ConsoleStart start,
+                       const PictureSeeds& seeds) {
+  const std::uint32_t seed = seeds.seed ? *seeds.seed : ConsoleSeedOfClock(services.ClockSeconds());
+  services.SeedRandom(seed);
   const float pi = 4.0f * std::atan(1.0f);
   services.SetGraphicsMode();
   if (start == ConsoleStart::WithTitleScreen)
     ShowTitleScreen(services, texts, pi);
   services.ClearScreen();
   services.SetLogicalWindow();
-  PictureLoop(services, texts, pi).Run();
+  PictureLoop(services, texts, pi, seed, seeds.lines).Run();
 }
 
 }  // namespace volutrix

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/render/render_options.h"
 
+#include "volutrix/render/exact_picture.h"
+
 #include <getopt.h>
 
 #include <charconv>
@@ -32,6 +34,8 @@ enum Option : int {
   kBranching,
   kResolution,
   kBackground,
+  kStyle,
+  kDraws,
   kForce,
   kHelp,
   kVersion,
@@ -47,6 +51,8 @@ constexpr option kOptions[] = {
     {"branching", required_argument, nullptr, kBranching},
     {"resolution", required_argument, nullptr, kResolution},
     {"background", required_argument, nullptr, kBackground},
+    {"style", required_argument, nullptr, kStyle},
+    {"draws", required_argument, nullptr, kDraws},
     {"force", no_argument, nullptr, kForce},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
@@ -112,6 +118,21 @@ RenderCommand CheckTogether(RenderOptions options, const Given& given,
   const bool window = options.picture.edition == PictureEdition::Window;
   if (!window && (given.branching || given.resolution))
     return Refuse("--branching and --resolution are the window's sliders: use --edition window");
+  if (!window && options.picture.draws)
+    return Refuse("--draws tells where a window picture begins: use --edition window");
+  if (options.style == RenderStyle::Exact) {
+    if (window)
+      return Refuse("--style exact draws console pictures only");
+    if (!given.size) {
+      options.picture.width = kConsoleWidth;
+      options.picture.height = kConsoleHeight;
+    }
+    const int factor = options.picture.width / kConsoleWidth;
+    if (factor == 0 || options.picture.width != factor * kConsoleWidth ||
+        options.picture.height != factor * kConsoleHeight) {
+      return Refuse("--style exact needs a size of 640x480 times a whole number, like 1280x960");
+    }
+  }
   return options;
 }
 
@@ -210,6 +231,22 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
           return Refuse("--background must be a colour #RRGGBB, not " + std::string(value));
         }
         break;
+      case kStyle:
+        if (value == "vector") {
+          options.style = RenderStyle::Vector;
+        } else if (value == "exact") {
+          options.style = RenderStyle::Exact;
+        } else {
+          return Refuse("--style must be vector or exact, not " + std::string(value));
+        }
+        break;
+      case kDraws:
+        options.picture.draws = WholeNumber<std::uint64_t>(value, 0, kMostDraws);
+        if (!options.picture.draws) {
+          return Refuse("--draws must be a whole number 0.." + std::to_string(kMostDraws) +
+                        ", not " + std::string(value));
+        }
+        break;
       case kForce:
         options.force = true;
         break;
@@ -238,13 +275,17 @@ corvenal and brisan draw with --seed N, at any size.
   --seed N                  the seed, 0..4294967295, as the programs print it
   --picture K               the K-th picture of the seed, from 1 (default 1)
   --size WxH                the picture's size in pixels, each side 1..32768
-                            (default 1920x1080)
+                            (default 1920x1080; 640x480 with --style exact)
   --output FILE             the file to write; .png, .svg or .pdf says which kind
   --count M                 M pictures from K on; FILE then holds the picture number,
                             as %d or %0Nd (spiral-%03d.png); %% is a percent sign
+  --draws D                 window pictures: begin after D draws of the generator, as
+                            brisan's seed line tells; K then only numbers the output
   --branching 1..5          window pictures: the left slider (default 1)
   --resolution 1..12        window pictures: the right slider (default 3)
   --background #RRGGBB      the background colour (default black)
+  --style vector|exact      vector: antialiased lines at any size (the default);
+                            exact: corvenal's own pixels, at 640x480 times a whole number
   --force                   replace files that exist
   --help                    show this help and end
   --version                 show the version and end

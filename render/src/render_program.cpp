@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/render/render_program.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "volutrix/render/exact_picture.h"
 #include "volutrix/render/picture_writer.h"
 #include "volutrix/render/segment_runs.h"
 #include "volutrix/render/staged_file.h"
@@ -13,18 +15,25 @@ namespace volutrix::render {
 
 namespace {
 
-// The pictures of the options one after another, each as the runs of its vector drawing.
-class VectorPictures {
+// The pictures of the options one after another: console plans, or vector drawings of either
+// edition's.
+class PictureSequence {
  public:
-  explicit VectorPictures(const RenderOptions& options)
+  explicit PictureSequence(const RenderOptions& options)
       : options_(options),
         consolePlans_(ConsolePlansOf(options.picture.seed)),
         windowPlans_(WindowPlansOf(options.picture)) {
+    if (options.picture.draws) {
+      windowPlans_.SkipDraws(*options.picture.draws);
+      return;
+    }
     for (int earlier = 1; earlier < options.picture.picture; ++earlier)
       SkipPlan();
   }
 
-  VectorPicture Next() {
+  FractalSpiralPlan<ConsoleEdition> NextConsolePlan() { return consolePlans_.Next(); }
+
+  VectorPicture NextVector() {
     VectorPicture picture;
     picture.width = options_.picture.width;
     picture.height = options_.picture.height;
@@ -66,13 +75,15 @@ struct Outcome {
   int status = kRendered;
 };
 
-Outcome WriteOne(const std::string& target, const RenderOptions& options,
-                 const VectorPicture& picture) {
+// Writes one picture's file into an open file; returns why it failed, or nothing.
+using FileWriter = std::function<std::string(std::FILE*)>;
+
+Outcome WriteOne(const std::string& target, const RenderOptions& options, const FileWriter& write) {
   StagedFile staged(target);
   // A folder that lets no file be made in it is refused like any other unwritable folder.
   if (!staged.failure().empty())
     return {staged.failure(), kRefused};
-  std::string failure = WriteVectorPicture(staged.file(), options.kind, picture);
+  std::string failure = write(staged.file());
   if (!failure.empty())
     return {"cannot write " + target + ": " + failure, kWriteFailed};
   failure = staged.Commit(options.force);
@@ -91,12 +102,25 @@ int RunRender(const RenderOptions& options, std::FILE* errors, bool showProgress
     }
   }
   const bool progress = showProgress && options.count > 1;
-  VectorPictures pictures(options);
+  PictureSequence pictures(options);
   for (int i = 0; i < options.count; ++i) {
     if (progress)
       std::fprintf(errors, "\rvolutrix-render: picture %d of %d", i + 1, options.count);
-    const Outcome outcome =
-        WriteOne(targets[static_cast<std::size_t>(i)], options, pictures.Next());
+    const std::string& target = targets[static_cast<std::size_t>(i)];
+    Outcome outcome;
+    if (options.style == RenderStyle::Exact) {
+      auto plan = pictures.NextConsolePlan();
+      const ExactPicture picture =
+          PaintExactPicture(plan, options.picture.width / kConsoleWidth, options.background);
+      outcome = WriteOne(target, options, [&](std::FILE* file) {
+        return WriteExactPicture(file, options.kind, picture);
+      });
+    } else {
+      const VectorPicture picture = pictures.NextVector();
+      outcome = WriteOne(target, options, [&](std::FILE* file) {
+        return WriteVectorPicture(file, options.kind, picture);
+      });
+    }
     if (outcome.status != kRendered) {
       std::fprintf(errors, "%svolutrix-render: %s\n", progress ? "\n" : "", outcome.why.c_str());
       return outcome.status;

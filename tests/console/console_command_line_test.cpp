@@ -83,7 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"-root", "-window-id", "0x10"},
                                   "--window, --root and --window-id are one each; give only one"},
         testing::WrongCommandLine{
-            "DaemonSpellingOfAnotherOption", {"-window"}, "unknown option '-w'"}),
+            "DaemonSpellingOfAnotherOption", {"-window"}, "unknown option '-w'"},
+        testing::WrongCommandLine{"SeedWithoutValue", {"--seed"}, "option '--seed' needs a value"},
+        testing::WrongCommandLine{"SeedNegative",
+                                  {"--seed", "-3"},
+                                  "option '--seed' needs a whole number 0..4294967295, not '-3'"},
+        testing::WrongCommandLine{
+            "SeedPast32Bits",
+            {"--seed", "4294967296"},
+            "option '--seed' needs a whole number 0..4294967295, not '4294967296'"},
+        testing::WrongCommandLine{
+            "SeedWithATail",
+            {"--seed=12abc"},
+            "option '--seed' needs a whole number 0..4294967295, not '12abc'"},
+        testing::WrongCommandLine{"PrintSeedsWithAValue",
+                                  {"--print-seeds=yes"},
+                                  "option '--print-seeds' takes no value"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct OutputCase {
@@ -152,6 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // getopt keeps its place between calls; a second program run in the same process (a test, say)
 // must not start where the last one stopped.
+TEST(ConsoleCommandLine, ASeedAndItsLinesGoWithAnyOutput) {
+  const auto seeded = std::get<ConsoleOptions>(Parse({"--seed", "4294967295", "--window"}));
+  EXPECT_EQ(seeded.seed, 4294967295u);
+  EXPECT_FALSE(seeded.printSeeds);
+  EXPECT_EQ(seeded.output, ConsoleOutput::Window);
+  const auto printed = std::get<ConsoleOptions>(Parse({"--print-seeds", "--seed=0"}));
+  EXPECT_EQ(printed.seed, 0u);
+  EXPECT_TRUE(printed.printSeeds);
+  EXPECT_FALSE(std::get<ConsoleOptions>(Parse({})).seed);
+}
+
 TEST(ConsoleCommandLine, EachParseStartsAfresh) {
   ASSERT_TRUE(std::holds_alternative<CommandLineReply>(Parse({"-xyz"})));
   EXPECT_TRUE(std::holds_alternative<ConsoleOptions>(Parse({})));

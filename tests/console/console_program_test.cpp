@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -117,7 +119,7 @@ TEST_F(ConsoleProgramTest, StartsUpInOrderAndASpaceTypedDuringTheTitleEndsIt) {
   const auto calls = services_.Calls();
   ASSERT_GT(calls.size(), 7u);
   EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 4),
-              ElementsAreArray({"ClockSeconds", "SeedRandom 1234.500000", "SetGraphicsMode",
+              ElementsAreArray({"ClockSeconds", "SeedRandom 1234500", "SetGraphicsMode",
                                 "SetColour 11"}));  // the title screen follows the mode
   EXPECT_THAT(std::vector<std::string>(calls.end() - 4, calls.end()),
               ElementsAreArray({"ClearScreen", "SetLogicalWindow", "ClearScreen", "EndProgram"}));
@@ -282,7 +284,7 @@ TEST(ConsoleProgramStraightToPictures, DrawsPictureAfterPictureWithoutTitleOrSou
   constexpr int kPictures = 3;
   services.PressDuringPause(kPictures, " ");
   ReferencePictures reference;
-  std::vector<std::string> expected = {"ClockSeconds", "SeedRandom 1234.500000", "SetGraphicsMode",
+  std::vector<std::string> expected = {"ClockSeconds", "SeedRandom 1234500", "SetGraphicsMode",
                                        "ClearScreen", "SetLogicalWindow"};
   for (int picture = 0; picture < kPictures; ++picture) {
     expected.push_back("ClearScreen");
@@ -298,6 +300,48 @@ TEST(ConsoleProgramStraightToPictures, DrawsPictureAfterPictureWithoutTitleOrSou
     EXPECT_EQ(end.status, 0);
   }
   EXPECT_THAT(services.Calls(), ElementsAreArray(expected));
+}
+
+// What the program wrote as its seed lines, when run with `seeds` until a SPACE in the second
+// picture's pause ends it at the third picture's first step.
+std::string SeedLinesOf(std::optional<std::uint32_t> seed, double clock,
+                        std::vector<std::string>& calls) {
+  UniformRandom random(7);
+  FakeConsoleServices services([&random] { return random(); });
+  services.SetClock(clock);
+  services.PressAt(0, "t");
+  services.PressDuringPause(2, " ");
+  std::FILE* lines = std::tmpfile();
+  PictureSeeds seeds;
+  seeds.seed = seed;
+  seeds.lines = lines;
+  try {
+    RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(), ConsoleStart::WithTitleScreen,
+                      seeds);
+  } catch (const ProgramEnd&) {
+  }
+  calls = services.Calls();
+  std::rewind(lines);
+  std::string text(256, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), lines));
+  std::fclose(lines);
+  return text;
+}
+
+TEST(ConsoleProgramSeeds, AGivenSeedReplacesTheClockAndEveryPictureTellsItAsItBegins) {
+  std::vector<std::string> calls;
+  EXPECT_EQ(SeedLinesOf(42u, 1234.5, calls),
+            "picture 1 seed 42\npicture 2 seed 42\npicture 3 seed 42\n");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "SeedRandom 42");  // without reading the clock first
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SeedRandom 42"), 1);
+}
+
+TEST(ConsoleProgramSeeds, WithoutASeedTheLinesTellTheClocksSeed) {
+  std::vector<std::string> calls;
+  EXPECT_EQ(SeedLinesOf(std::nullopt, 1234.5, calls),
+            "picture 1 seed 1234500\npicture 2 seed 1234500\npicture 3 seed 1234500\n");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SeedRandom 1234500"), 1);
 }
 
 }  // namespace

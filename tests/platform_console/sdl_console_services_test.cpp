@@ -450,7 +450,7 @@ TEST_F(SdlConsoleServicesTest, EndProgramEndsWithStatusZero) {
 }
 
 TEST_F(SdlConsoleServicesTest, RandomDrawsRepeatForASeedAndStayBelowOne) {
-  services_->SeedRandom(45296.789);
+  services_->SeedRandom(45296789);
   std::vector<float> first;
   for (int i = 0; i < 100000; ++i) {
     const float u = services_->NextRandom();
@@ -459,7 +459,7 @@ TEST_F(SdlConsoleServicesTest, RandomDrawsRepeatForASeedAndStayBelowOne) {
     if (i < 10)
       first.push_back(u);
   }
-  services_->SeedRandom(45296.789);
+  services_->SeedRandom(45296789);
   for (const float u : first)
     EXPECT_EQ(services_->NextRandom(), u);
 }

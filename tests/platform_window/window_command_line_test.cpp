@@ -75,8 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
         testing::WrongCommandLine{
             "OptionAfterStray", {"picture", "--help"}, "unexpected argument 'picture'"},
         testing::WrongCommandLine{
-            "AfterDoubleDash", {"--", "--help"}, "unexpected argument '--help'"}),
+            "AfterDoubleDash", {"--", "--help"}, "unexpected argument '--help'"},
+        testing::WrongCommandLine{"SeedWithoutValue", {"--seed"}, "missing value after '--seed'"},
+        testing::WrongCommandLine{"SeedNegative",
+                                  {"--seed", "-3"},
+                                  "option '--seed' needs a whole number 0..4294967295, not '-3'"},
+        testing::WrongCommandLine{
+            "SeedPast32Bits",
+            {"--seed=4294967296"},
+            "option '--seed' needs a whole number 0..4294967295, not '4294967296'"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WindowCommandLine, ASeedAndItsLinesAreRead) {
+  const auto seeded = std::get<window::WindowOptions>(Parse({"--seed", "4294967295"}));
+  EXPECT_EQ(seeded.seed, 4294967295u);
+  EXPECT_FALSE(seeded.printSeeds);
+  const auto printed = std::get<window::WindowOptions>(Parse({"--print-seeds"}));
+  EXPECT_FALSE(printed.seed);
+  EXPECT_TRUE(printed.printSeeds);
+}
 
 }  // namespace
 }  // namespace volutrix::platform

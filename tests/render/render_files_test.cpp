@@ -152,6 +152,32 @@ std::string Squeezed(const std::string& text) {
   return squeezed;
 }
 
+// A PNG's width and height, from its header.
+std::pair<unsigned, unsigned> PngSize(const std::string& bytes) {
+  const auto word = [&](std::size_t at) {
+    return unsigned(static_cast<unsigned char>(bytes.at(at))) << 24 |
+           unsigned(static_cast<unsigned char>(bytes.at(at + 1))) << 16 |
+           unsigned(static_cast<unsigned char>(bytes.at(at + 2))) << 8 |
+           unsigned(static_cast<unsigned char>(bytes.at(at + 3)));
+  };
+  constexpr std::size_t kWidthAt = 16, kHeightAt = 20;
+  return {word(kWidthAt), word(kHeightAt)};
+}
+
+TEST_F(RenderFiles, AnExactPictureIsTheConsolesScreenTimesAWholeFactorInEveryKind) {
+  ASSERT_EQ(Render({"--seed", "42", "--style", "exact", "--output", "one.png"}).status, 0);
+  ASSERT_EQ(
+      Render({"--seed", "42", "--style", "exact", "--size", "1280x960", "--output", "two.png"})
+          .status,
+      0);
+  EXPECT_EQ(PngSize(ReadAll(folder / "one.png")), std::make_pair(640u, 480u));
+  EXPECT_EQ(PngSize(ReadAll(folder / "two.png")), std::make_pair(1280u, 960u));
+  ASSERT_EQ(Render({"--seed", "42", "--style", "exact", "--output", "one.svg"}).status, 0);
+  EXPECT_EQ(std::system(("xmllint --noout '" + (folder / "one.svg").string() + "'").c_str()), 0);
+  ASSERT_EQ(Render({"--seed", "42", "--style", "exact", "--output", "one.pdf"}).status, 0);
+  EXPECT_EQ(std::system(("pdfinfo '" + (folder / "one.pdf").string() + "' >/dev/null").c_str()), 0);
+}
+
 TEST_F(RenderFiles, APdfOpensAsOnePageOfThePicturesSize) {
   ASSERT_EQ(Render({"--seed", "3", "--size", "800x600", "--output", "print.pdf"}).status, 0);
   const std::string info = (folder / "info").string();

@@ -81,7 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "--resolution must be 1..12"},
         Refused{"SlidersForConsole", Good({"--branching", "2"}), "use --edition window"},
         Refused{"BackgroundName", Good({"--background", "blue"}), "--background must be"},
-        Refused{"BackgroundShort", Good({"--background", "#fff"}), "--background must be"}),
+        Refused{"BackgroundShort", Good({"--background", "#fff"}), "--background must be"},
+        Refused{"UnknownStyle", Good({"--style", "pixel"}), "--style must be"},
+        Refused{"ExactWindow", Good({"--style", "exact", "--edition", "window"}),
+                "console pictures only"},
+        Refused{"ExactOddSize", Good({"--style", "exact", "--size", "1920x1080"}),
+                "640x480 times a whole number"},
+        Refused{"ExactMixedFactors", Good({"--style", "exact", "--size", "1280x1440"}),
+                "640x480 times a whole number"},
+        Refused{"DrawsForConsole", Good({"--draws", "10"}), "use --edition window"},
+        Refused{"DrawsNegative", Good({"--edition", "window", "--draws", "-1"}),
+                "--draws must be"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(RenderCommandLine, DefaultsAreAConsolePictureOfTheDesktopsSizeOnBlack) {
@@ -99,10 +109,17 @@ TEST(RenderCommandLine, DefaultsAreAConsolePictureOfTheDesktopsSizeOnBlack) {
 }
 
 TEST(RenderCommandLine, ReadsEveryOption) {
-  const RenderCommand command =
-      Parse({"--edition", "window", "--seed", "4294967295", "--picture", "12", "--size", "32768x1",
-             "--output", "out/s-%04d.SVG", "--count", "5", "--branching", "5", "--resolution", "12",
-             "--background", "#1a2B3c", "--force"});
+  const RenderCommand command = Parse({"--edition",    "window",
+                                       "--seed",       "4294967295",
+                                       "--picture",    "12",
+                                       "--size",       "32768x1",
+                                       "--output",     "out/s-%04d.SVG",
+                                       "--count",      "5",
+                                       "--branching",  "5",
+                                       "--resolution", "12",
+                                       "--background", "#1a2B3c",
+                                       "--force",      "--draws",
+                                       "100000000000"});
   const auto& options = std::get<RenderOptions>(command);
   EXPECT_EQ(options.picture.edition, PictureEdition::Window);
   EXPECT_EQ(options.picture.seed, 4294967295u);
@@ -116,6 +133,17 @@ TEST(RenderCommandLine, ReadsEveryOption) {
   EXPECT_EQ(options.picture.resolution, 12);
   EXPECT_EQ(options.background, 0x1A2B3Cu);
   EXPECT_TRUE(options.force);
+  EXPECT_EQ(options.picture.draws, 100000000000u);
+}
+
+TEST(RenderCommandLine, ExactStyleIsTheConsolesOwnSizeUnlessASizeIsGiven) {
+  const RenderCommand plain = Parse(Good({"--style", "exact"}));
+  EXPECT_EQ(std::get<RenderOptions>(plain).style, RenderStyle::Exact);
+  EXPECT_EQ(std::get<RenderOptions>(plain).picture.width, 640);
+  EXPECT_EQ(std::get<RenderOptions>(plain).picture.height, 480);
+  const RenderCommand tripled = Parse(Good({"--style", "exact", "--size", "1920x1440"}));
+  EXPECT_EQ(std::get<RenderOptions>(tripled).picture.width, 1920);
+  EXPECT_EQ(std::get<RenderOptions>(Parse(kGood)).style, RenderStyle::Vector);
 }
 
 TEST(RenderCommandLine, HelpAndVersionWinOverEverythingElse) {
@@ -123,7 +151,7 @@ TEST(RenderCommandLine, HelpAndVersionWinOverEverythingElse) {
   EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--version", "--seed", "1"})));
   for (const char* option :
        {"--edition", "--seed", "--picture", "--size", "--output", "--count", "--branching",
-        "--resolution", "--background", "--force", "--help", "--version"}) {
+        "--resolution", "--background", "--style", "--draws", "--force", "--help", "--version"}) {
     EXPECT_NE(RenderHelp().find(option), std::string::npos) << option;
   }
 }

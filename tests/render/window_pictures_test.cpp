@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,6 +39,19 @@ Ends EndsOf(double x0, double y0, double x1, double y1) {
 std::vector<Ends> Sorted(std::vector<Ends> ends) {
   std::sort(ends.begin(), ends.end());
   return ends;
+}
+
+// The ends of every segment the renderer draws for the plan.
+std::vector<Ends> RenderedEnds(FractalSpiralPlan<WindowedEdition>& plan,
+                               const PictureSettings& settings) {
+  RunCollector<WindowedEdition> collector(plan, WindowCentre(settings), WindowMapping());
+  DrawWindowPicture(plan, WindowBaseRadius(settings), collector);
+  std::vector<Ends> rendered;
+  for (const auto& run : collector.TakeRuns()) {
+    for (const auto& s : run.segments)
+      rendered.push_back(EndsOf(s.x0, s.y0, s.x1, s.y1));
+  }
+  return rendered;
 }
 
 class WindowPictures : public ::testing::TestWithParam<WindowCase> {};
@@ -75,13 +89,7 @@ TEST_P(WindowPictures, AreTheSegmentsBrisanDraws) {
   auto plan = plans.Next();
   for (int earlier = 1; earlier < c.picture; ++earlier)
     plan = plans.Next();
-  RunCollector<WindowedEdition> collector(plan, WindowCentre(settings), WindowMapping());
-  DrawWindowPicture(plan, WindowBaseRadius(settings), collector);
-  std::vector<Ends> rendered;
-  for (const auto& run : collector.TakeRuns()) {
-    for (const auto& s : run.segments)
-      rendered.push_back(EndsOf(s.x0, s.y0, s.x1, s.y1));
-  }
+  const std::vector<Ends> rendered = RenderedEnds(plan, settings);
 
   ASSERT_FALSE(drawn.empty());
   EXPECT_TRUE(Sorted(rendered) == Sorted(drawn));
@@ -99,6 +107,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPictures,
                                   "x" + std::to_string(c.height) + "Picture" +
                                   std::to_string(c.picture);
                          });
+
+// A seed line of brisan's holds all the renderer needs, rosettes drawn before the picture and
+// sliders moved between pictures included.
+TEST(WindowSeedLines, MakeTheirPictureAgain) {
+  constexpr double kPixel = 15;
+  std::FILE* lines = std::tmpfile();
+  ASSERT_NE(lines, nullptr);
+  testing::FakeToolkit toolkit;
+  window::PictureSeeds seeds;
+  seeds.seed = 31337;
+  seeds.lines = lines;
+  window::Form1 form(toolkit, seeds);
+  toolkit.Form().Load();
+  toolkit.Form().Show();
+  toolkit.Form().UserResize(
+      500 * kPixel + testing::FakeToolkit::kFrameWidth,
+      400 * kPixel + form.Picture1.Height() + testing::FakeToolkit::kFrameHeight);
+  toolkit.Choose(0, 0);  // a rosette first, which takes draws of its own
+  toolkit.TimerOf().Tick();
+  toolkit.Choose(0, 1);  // then fractal pictures
+  toolkit.TimerOf().Tick();
+  toolkit.SliderAt(0).MoveTo(3);
+  toolkit.SliderAt(1).MoveTo(5);
+  toolkit.TimerOf().Tick();
+  std::vector<Ends> drawn;
+  for (const auto& line : toolkit.Form().lines)
+    drawn.push_back(EndsOf(line.x1 / kPixel, line.y1 / kPixel, line.x2 / kPixel, line.y2 / kPixel));
+
+  std::rewind(lines);
+  char text[512] = {};
+  std::vector<std::string> told;
+  while (std::fgets(text, sizeof text, lines) != nullptr)
+    told.emplace_back(text);
+  std::fclose(lines);
+  ASSERT_EQ(told.size(), 2u);
+  long picture = 0;
+  unsigned long seed = 0;
+  unsigned long long draws = 0;
+  int branching = 0, resolution = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(told[1].c_str(),
+                        "picture %ld seed %lu draws %llu branching %d resolution %d size %dx%d\n",
+                        &picture, &seed, &draws, &branching, &resolution, &width, &height),
+            7)
+      << told[1];
+  EXPECT_EQ(picture, 2);
+  EXPECT_EQ(seed, 31337u);
+  EXPECT_EQ(branching, 3);
+  EXPECT_EQ(resolution, 5);
+  EXPECT_EQ(width, 500);
+  EXPECT_EQ(height, 400);
+
+  PictureSettings settings;
+  settings.edition = PictureEdition::Window;
+  settings.seed = static_cast<std::uint32_t>(seed);
+  settings.branching = branching;
+  settings.resolution = resolution;
+  settings.width = width;
+  settings.height = height;
+  auto plans = WindowPlansOf(settings);
+  plans.SkipDraws(draws);
+  auto plan = plans.Next();
+  const std::vector<Ends> rendered = RenderedEnds(plan, settings);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_TRUE(Sorted(rendered) == Sorted(drawn));
+}
 
 }  // namespace
 }  // namespace volutrix::render

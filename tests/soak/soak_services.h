@@ -44,7 +44,7 @@ class SoakServices final : public ConsoleServices {
   void PauseSeconds(int seconds) override;
   void WaitSeconds(double seconds) override { services_.WaitSeconds(seconds); }
   void PlayTune(std::string_view tune) override;
-  void SeedRandom(double seed) override { services_.SeedRandom(seed); }
+  void SeedRandom(std::uint32_t seed) override { services_.SeedRandom(seed); }
   float NextRandom() override { return services_.NextRandom(); }
   [[noreturn]] void EndProgram() override;
 

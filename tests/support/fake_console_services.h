@@ -160,7 +160,7 @@ class FakeConsoleServices : public ConsoleServices {
       PressAt(elapsed_ + press.at, press.text);
     Advance(tuneSeconds);
   }
-  void SeedRandom(double seed) override { Log("SeedRandom " + std::to_string(seed)); }
+  void SeedRandom(std::uint32_t seed) override { Log("SeedRandom " + std::to_string(seed)); }
   float NextRandom() override { return random_(); }
   [[noreturn]] void EndProgram() override {
     Log("EndProgram");

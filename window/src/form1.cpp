@@ -36,8 +36,9 @@ constexpr double kMiddle = 0.5;
 
 }  // namespace
 
-Form1::Form1(Toolkit& toolkit)
+Form1::Form1(Toolkit& toolkit, const PictureSeeds& seeds)
     : toolkit_(toolkit),
+      seeds_(seeds),
       Form(toolkit.CreateWindow(
           {kCaption, kBlack, kDesignLeft, kDesignTop, kDesignClientWidth, kDesignClientHeight},
           [this] { Form_Load(); }, [this] { Form_Resize(); })),
@@ -61,7 +62,15 @@ Form1::Form1(Toolkit& toolkit)
 
 void Form1::Form_Load() {
   Pi = 4 * std::atan(1.0);
-  random_.Seed(toolkit_.ClockSeed());
+  // Seed lines need a seed the renderer takes, 32 bits; the clock's own is used whole otherwise.
+  if (seeds_.seed) {
+    seed_ = *seeds_.seed;
+  } else if (seeds_.lines != nullptr) {
+    seed_ = static_cast<std::uint32_t>(toolkit_.ClockSeed());
+  } else {
+    seed_ = toolkit_.ClockSeed();
+  }
+  random_.Seed(seed_);
   Branching = HScroll1.Value();
   Resolution = HScroll2.Value() * kResolutionPerStep;
   Phase = 0;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <cstdio>
+
+#include "form1_constants.h"
 #include "volutrix/geometry/drawing_surface.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/nearest.h"
 #include "volutrix/geometry/plan_settings.h"
 #include "volutrix/geometry/rotating_spiral.h"
 #include "volutrix/window/form1.h"
@@ -12,6 +16,7 @@ namespace {
 
 // A fractal picture has converged when a step shrinks by less than this share of the radius.
 constexpr double kThresholdOfRadius = 0.001;
+constexpr double kTwipsPerPixelAt96Dpi = 15;
 
 // The fractal spiral is drawn about the centre the window holds at each segment.
 class FormSurface : public DrawingSurface<WindowedEdition> {
@@ -46,6 +51,7 @@ class FormSpiralCanvas : public RotatingSpiralCanvas {
 void Form1::TekenVolutrix() {
   const auto settings = WindowedPlanSettings(Branching, Resolution, BaseRadius, Pi);
   FractalSpiralPlan<WindowedEdition> plan;
+  TellPicture(random_.draws());
   // Nothing of a rejected attempt is drawn, yet every attempt starts on a cleared window.
   do {
     Form.Clear();
@@ -66,6 +72,22 @@ void Form1::TekenVolutrix() {
     if (StopRequested == 1)
       return;
   }
+}
+
+void Form1::TellPicture(std::uint64_t drawsBefore) {
+  ++fractalPictures_;
+  if (seeds_.lines == nullptr)
+    return;
+  // The drawing area in pixels at 96 dots per inch, as the renderer sizes a window picture.
+  const long width = Nearest(2 * CentreX / kTwipsPerPixelAt96Dpi);
+  const long height = Nearest(2 * CentreY / kTwipsPerPixelAt96Dpi);
+  std::fprintf(seeds_.lines,
+               "picture %ld seed %llu draws %llu branching %d resolution %d size %ldx%ld\n",
+               fractalPictures_, static_cast<unsigned long long>(seed_),
+               static_cast<unsigned long long>(drawsBefore), Branching,
+               Resolution / kResolutionPerStep, width, height);
+  // Flushed at once, so that whoever reads the lines has each picture's as it begins.
+  std::fflush(seeds_.lines);
 }
 
 void Form1::TekenSpiraal() {

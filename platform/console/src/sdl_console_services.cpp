@@ -410,8 +410,8 @@ void SdlConsoleServices::RestSound() {
   audio_.reset();
 }
 
-void SdlConsoleServices::SeedRandom(double seed) {
-  random_.Seed(ConsoleSeedOfClock(seed));
+void SdlConsoleServices::SeedRandom(std::uint32_t seed) {
+  random_.Seed(seed);
 }
 
 float SdlConsoleServices::NextRandom() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/platform/window/window_command_line.h"
 
+#include "volutrix/command_line/seed_value.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
@@ -29,7 +31,11 @@ constexpr WindowOption kPlatform{
     "platform", "name", {"-platform NAME", "Qt's display platform: xcb, wayland, offscreen, ..."}};
 constexpr WindowOption kDisplay{
     "display", "display", {"-display DISPLAY", "the X display to open, on the xcb platform"}};
-constexpr std::array kOptions{kHelp, kVersion, kPlatform, kDisplay};
+constexpr WindowOption kSeed{
+    "seed", "N", {"--seed N", "draw the pictures of seed N (0..4294967295), not the clock's"}};
+constexpr WindowOption kPrintSeeds{
+    "print-seeds", "", {"--print-seeds", "write a line for each fractal picture as it begins"}};
+constexpr std::array kOptions{kHelp, kVersion, kSeed, kPrintSeeds, kPlatform, kDisplay};
 
 QCommandLineOption ToQt(const WindowOption& option) {
   const QString name = QString::fromLatin1(option.name);
@@ -101,7 +107,17 @@ CommandLine<window::WindowOptions> ParseWindowCommandLine(int argc, const char* 
   if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
     return UsageErrorReply(kProgram, "unexpected argument '" + stray.first().toStdString() + "'");
   }
-  return window::WindowOptions{};
+  window::WindowOptions options;
+  if (parser.isSet(QString::fromLatin1(kSeed.name))) {
+    const std::string seed = parser.value(QString::fromLatin1(kSeed.name)).toStdString();
+    options.seed = ParseSeedValue(seed);
+    if (!options.seed) {
+      return UsageErrorReply(
+          kProgram, "option '--seed' needs a whole number 0..4294967295, not '" + seed + "'");
+    }
+  }
+  options.printSeeds = parser.isSet(QString::fromLatin1(kPrintSeeds.name));
+  return options;
 }
 
 }  // namespace volutrix::platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,10 @@ struct ConsoleOptions {
   // The pictures at the output's own resolution, lines one pixel wide; always so as a
   // screensaver.
   bool sharp = false;
+  // The seed of the pictures instead of the clock's; with it, or with printSeeds, a line per
+  // picture on standard output tells its number and seed.
+  std::optional<std::uint32_t> seed;
+  bool printSeeds = false;
 };
 
 // An X window id as a user or a screensaver daemon writes it: decimal or 0x-hexadecimal, nothing

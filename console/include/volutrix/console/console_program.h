@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
 #include "volutrix/console/console_services.h"
 #include "volutrix/console/console_texts.h"
 
@@ -10,10 +14,19 @@ namespace volutrix {
 // the keyboard too: there the pictures start at once, with no title screen and its jingle.
 enum class ConsoleStart { WithTitleScreen, StraightToPictures };
 
+// Which pictures the program draws, and where it tells them: with a seed the random source is
+// seeded with it instead of the clock; with a place for seed lines, every picture as it begins
+// writes "picture K seed N" there, K counting from 1, so that it can be made again.
+struct PictureSeeds {
+  std::optional<std::uint32_t> seed;
+  std::FILE* lines = nullptr;
+};
+
 // The console program: sets the screen up, shows the title screen (unless it starts straight with
 // the pictures) and draws random fractal spirals one after another under keyboard control, with
 // the texts of the build's language. Never returns; it ends through EndProgram, on SPACE.
 [[noreturn]] void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts,
-                                    ConsoleStart start = ConsoleStart::WithTitleScreen);
+                                    ConsoleStart start = ConsoleStart::WithTitleScreen,
+                                    const PictureSeeds& seeds = {});
 
 }  // namespace volutrix

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -75,8 +77,9 @@ class ConsoleServices {
   // tunes. Without a sound device it takes the same time in silence.
   virtual void PlayTune(std::string_view tune) = 0;
 
-  // Seeds the random source; the same seed gives the same draws.
-  virtual void SeedRandom(double seed) = 0;
+  // Seeds the random source; the same seed gives the same draws. The program seeds it from the
+  // clock (ConsoleSeedOfClock) unless it was given a seed.
+  virtual void SeedRandom(std::uint32_t seed) = 0;
 
   // A uniform draw in [0, 1); never 1.
   virtual float NextRandom() = 0;

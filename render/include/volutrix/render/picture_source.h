@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "volutrix/geometry/console_random.h"
 #include "volutrix/geometry/drawing_surface.h"
@@ -21,6 +22,9 @@ struct PictureSettings {
   PictureEdition edition = PictureEdition::Console;
   std::uint32_t seed = 0;
   int picture = 1;  // counts from 1, as the programs' own seed lines do
+  // Window pictures: where the first one's draws begin, as brisan's seed lines tell it; without
+  // it, after the draws of every picture before `picture`.
+  std::optional<std::uint64_t> draws;
   int branching = 1;
   int resolution = 3;
   int width = 0;
@@ -35,6 +39,8 @@ class PlanSequence {
     random_.Seed(seed);
   }
   FractalSpiralPlan<Edition> Next() { return PlanFractalSpiral(settings_, random_); }
+  // Throws draws away, as a program does that drew something else in between (brisan's rosettes).
+  void SkipDraws(std::uint64_t count) { random_.Skip(count); }
 
  private:
   PlanSettings<Edition> settings_;

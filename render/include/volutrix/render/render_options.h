@@ -11,10 +11,13 @@
 
 namespace volutrix::render {
 
+enum class RenderStyle { Vector, Exact };
+
 // The largest side of an output, and the most pictures a command line may ask for: enough for any
 // wall, and small enough that no command line makes the program run for days.
 inline constexpr int kLargestSide = 32768;
 inline constexpr int kLastPicture = 1000000;
+inline constexpr std::uint64_t kMostDraws = 100000000000;
 
 // What the command line asks for, checked: every field is within its range and fits the others.
 struct RenderOptions {
@@ -22,6 +25,7 @@ struct RenderOptions {
   int count = 1;
   OutputName output;
   FileKind kind = FileKind::Png;
+  RenderStyle style = RenderStyle::Vector;
   std::uint32_t background = 0;  // 0xRRGGBB
   bool force = false;
 };

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-#include "volutrix/window/toolkit.h"
 #include "volutrix/geometry/window_random.h"
+#include "volutrix/window/toolkit.h"
+#include "volutrix/window/window_options.h"
 
 namespace volutrix::window {
 
@@ -14,7 +15,7 @@ enum class DrawMode { Rotating = 0, Fractal = 1 };
 // the drawings and the handlers read and write them directly.
 class Form1 {
  public:
-  explicit Form1(Toolkit& toolkit);
+  explicit Form1(Toolkit& toolkit, const PictureSeeds& seeds = {});
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
 
@@ -64,8 +65,14 @@ class Form1 {
   // Colour scales and order of a new rosette, drawn in this order.
   void NewColours();
 
+  // Tells a fractal picture that begins, when seed lines are asked for.
+  void TellPicture(std::uint64_t drawsBefore);
+
   Toolkit& toolkit_;
   WindowRandom random_;
+  PictureSeeds seeds_;
+  std::uint64_t seed_ = 0;
+  long fractalPictures_ = 0;
 
  public:
   // The window and its controls, as the toolkit made them.

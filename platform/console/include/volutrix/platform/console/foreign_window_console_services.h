@@ -62,7 +62,7 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   void PauseSeconds(int seconds) override;
   void WaitSeconds(double seconds) override;
   void PlayTune(std::string_view tune) override;
-  void SeedRandom(double seed) override { random_.Seed(ConsoleSeedOfClock(seed)); }
+  void SeedRandom(std::uint32_t seed) override { random_.Seed(seed); }
   float NextRandom() override { return random_(); }
   [[noreturn]] void EndProgram() override;
 

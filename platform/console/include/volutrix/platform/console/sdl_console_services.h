@@ -79,7 +79,7 @@ class SdlConsoleServices final : public ConsoleServices {
   void PauseSeconds(int seconds) override;
   void WaitSeconds(double seconds) override;
   void PlayTune(std::string_view tune) override;
-  void SeedRandom(double seed) override;
+  void SeedRandom(std::uint32_t seed) override;
   float NextRandom() override;
   [[noreturn]] void EndProgram() override;
 

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// The exact style paints what corvenal shows: the real program flow on the real SDL backend,
+// headless, seeded as --seed seeds it, against the renderer's picture of the same seed and number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform_console/sdl_test_environment.h"
+#include "volutrix/console/console_program.h"
+#include "volutrix/console/console_texts.h"
+#include "volutrix/platform/console/sdl_console_services.h"
+#include "volutrix/render/exact_picture.h"
+#include "volutrix/render/picture_source.h"
+
+namespace volutrix::render {
+namespace {
+
+// The real services, seen through a layer that keeps the screen as it stands when picture
+// `picture` is complete: at the clearing that begins the picture after it, which then ends the
+// program.
+class PictureTaker final : public ConsoleServices {
+ public:
+  PictureTaker(SdlConsoleServices& services, int picture)
+      : services_(services), clearsToTake_(picture + 2) {}
+
+  void SetGraphicsMode() override { services_.SetGraphicsMode(); }
+  void SetColour(PaletteColour colour) override { services_.SetColour(colour); }
+  void MoveCursor(int row, int column) override { services_.MoveCursor(row, column); }
+  void PrintLine(std::string_view text) override { services_.PrintLine(text); }
+  void ClearScreen() override {
+    // The first clearing comes before the logical window is set, one more begins every picture.
+    if (++clears_ == clearsToTake_) {
+      const auto& pixels = services_.screen().pixels();
+      taken.assign(pixels.begin(), pixels.end());
+      services_.EndProgram();
+    }
+    services_.ClearScreen();
+  }
+  void SetLogicalWindow() override { services_.SetLogicalWindow(); }
+  void PlotPoint(float x, float y, PaletteColour colour) override {
+    services_.PlotPoint(x, y, colour);
+  }
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
+    services_.DrawLine(x1, y1, x2, y2, colour);
+  }
+  std::string PollKey() override { return services_.PollKey(); }
+  double ClockSeconds() override { return services_.ClockSeconds(); }
+  void PauseSeconds(int seconds) override { services_.PauseSeconds(seconds); }
+  void WaitSeconds(double seconds) override { services_.WaitSeconds(seconds); }
+  void PlayTune(std::string_view tune) override { services_.PlayTune(tune); }
+  void SeedRandom(std::uint32_t seed) override { services_.SeedRandom(seed); }
+  float NextRandom() override { return services_.NextRandom(); }
+  [[noreturn]] void EndProgram() override { services_.EndProgram(); }
+
+  std::vector<PaletteColour> taken;
+
+ private:
+  SdlConsoleServices& services_;
+  int clears_ = 0;
+  const int clearsToTake_;
+};
+
+struct Shown {
+  std::uint32_t seed;
+  int picture;
+};
+
+class ExactPixels : public ::testing::TestWithParam<Shown> {};
+
+TEST_P(ExactPixels, AreCorvenalsFramebufferForTheSameSeedAndPicture) {
+  testing::UseHeadlessSdl();
+  auto opened = SdlConsoleServices::Open();
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SdlConsoleServices>>(opened));
+  auto& sdl = *std::get<std::unique_ptr<SdlConsoleServices>>(opened);
+  PictureTaker taker(sdl, GetParam().picture);
+  PictureSeeds seeds;
+  seeds.seed = GetParam().seed;
+  try {
+    RunConsoleProgram(taker, TextsOf<ConsoleLanguage::English>(), ConsoleStart::StraightToPictures,
+                      seeds);
+  } catch (const ProgramEnd&) {
+  }
+  ASSERT_EQ(taker.taken.size(), std::size_t{kConsoleWidth} * kConsoleHeight);
+
+  auto plans = ConsolePlansOf(GetParam().seed);
+  auto plan = plans.Next();
+  for (int earlier = 1; earlier < GetParam().picture; ++earlier)
+    plan = plans.Next();
+  const ExactPicture painted = PaintExactPicture(plan, 1, 0);
+
+  EXPECT_GT(std::count_if(painted.pixels.begin(), painted.pixels.end(),
+                          [](PaletteColour c) { return c != 0; }),
+            1000);
+  const auto differing =
+      std::mismatch(painted.pixels.begin(), painted.pixels.end(), taker.taken.begin());
+  EXPECT_EQ(differing.first, painted.pixels.end())
+      << "first difference at pixel " << (differing.first - painted.pixels.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactPixels,
+                         ::testing::Values(Shown{42, 1}, Shown{7, 2}, Shown{4294967295u, 1}),
+                         [](const auto& test) {
+                           return "Seed" + std::to_string(test.param.seed) + "Picture" +
+                                  std::to_string(test.param.picture);
+                         });
+
+}  // namespace
+}  // namespace volutrix::render
