@@ -2,6 +2,7 @@
 #include "volutrix/render/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <vector>
@@ -34,6 +35,12 @@ bool WriteRows(png_structp png, png_infop info, int width, int height, int bandR
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                kBitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // Pictures are mostly background with thin lines: runs of equal bytes, which run-length coding
+  // after the Sub filter finds at a fraction of the cost of a full search, for files a little
+  // larger.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
   png_write_info(png, info);
   const std::size_t stride = static_cast<std::size_t>(width) * kBytesPerPixel;
   for (int top = 0; top < height; top += bandRows) {
