@@ -13,6 +13,7 @@
 
 #include "volutrix/platform/console/display_diagnosis.h"
 #include "volutrix/platform/console/key_translation.h"
+#include "volutrix/platform/console/late_wake_up_errors.h"
 #include "volutrix/platform/console/local_clock.h"
 #include "volutrix/platform/console/picture_fit.h"
 
@@ -190,6 +191,7 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, kDriversWithoutWayland);
   }
   startStep_ = "SDL's start-up, which asks the X display and the session bus";
+  PassOverLateWakeUpErrors();
   {
     // The display libraries that SDL tries write their own complaints there (the Wayland client
     // library's about a missing display, say); the one line that says why comes from here.

@@ -62,13 +62,6 @@ expect_space_ends_it() {
   wait "$pid"
   local status=$?
   pid=
-  # Known and left open: now and then, when SPACE comes in the middle of a storm, SDL sends an
-  # event to the window it has just destroyed, and Xlib's default handler of that BadWindow
-  # error ends the program with status 1 after it has ended the picture.
-  if [ "$status" -eq 1 ] && [ "$check" != largest-window ] &&
-    grep -q 'BadWindow' "$work/stderr"; then
-    status=0
-  fi
   [ "$status" -eq 0 ] || fail "exit status $status after SPACE"
   echo "$check: SPACE ended the program in $took ms"
 }
