@@ -24,10 +24,10 @@
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/plan_settings.h"
 #include "volutrix/geometry/rotating_spiral.h"
+#include "volutrix/geometry/window_random.h"
 #include "volutrix/platform/window/qt_toolkit.h"
 #include "volutrix/raster/line_painter.h"
 #include "volutrix/window/form1.h"
-#include "volutrix/geometry/window_random.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "picture_count.h"
-#include "support/resident_memory.h"
 #include "support/offscreen_qt.h"
+#include "support/resident_memory.h"
 #include "volutrix/window/form1.h"
 #include "watched_toolkit.h"
 #include "window_monkey.h"
