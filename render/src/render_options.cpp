@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/render/render_options.h"
 
+#include "volutrix/command_line/seed_value.h"
 #include "volutrix/render/exact_picture.h"
 
 #include <getopt.h>
@@ -168,7 +169,7 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
         }
         break;
       case kSeed:
-        given.seed = WholeNumber<std::uint32_t>(value, 0, UINT32_MAX);
+        given.seed = ParseSeedValue(value);
         if (!given.seed)
           return Refuse("--seed must be a whole number 0..4294967295, not " + std::string(value));
         options.picture.seed = *given.seed;

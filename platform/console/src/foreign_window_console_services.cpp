@@ -17,6 +17,7 @@
 
 #include "volutrix/platform/console/local_clock.h"
 #include "volutrix/platform/console/picture_fit.h"
+#include "volutrix/platform/console/wait_timeout.h"
 
 namespace volutrix {
 
@@ -34,8 +35,6 @@ constexpr std::uint32_t kChannelMask = 0xFF;
 constexpr auto kEventInterval = std::chrono::milliseconds(1);
 // A changed picture reaches the window at most this often while it is being drawn.
 constexpr auto kRefreshInterval = std::chrono::microseconds(1'000'000 / 60);
-// A wait only wakes this often, to no purpose but to stay robust against lost wake-ups.
-constexpr int kLongWaitMilliseconds = 500;
 constexpr double kLongestWaitSeconds = 86400;
 // Output rows sent to the display in one request.
 constexpr int kBandRows = 64;
@@ -320,12 +319,7 @@ void ForeignWindowConsoleServices::WaitUntil(Clock::time_point deadline) {
     const auto now = Clock::now();
     if (now >= deadline)
       return;
-    int timeout = kLongWaitMilliseconds;
-    if (deadline != Clock::time_point::max()) {
-      // Rounded up, so that the wait never wakes early and turns into a spin.
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-      timeout = int(std::min<long long>(left, kLongWaitMilliseconds));
-    }
+    const int timeout = WaitTimeoutMilliseconds(deadline, now);
     std::array<pollfd, 2> watched = {
         pollfd{ConnectionNumber(connection_->display), POLLIN, 0},
         pollfd{connection_->wake[0], POLLIN, 0},

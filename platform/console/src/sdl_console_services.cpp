@@ -16,6 +16,7 @@
 #include "volutrix/platform/console/late_wake_up_errors.h"
 #include "volutrix/platform/console/local_clock.h"
 #include "volutrix/platform/console/picture_fit.h"
+#include "volutrix/platform/console/wait_timeout.h"
 
 namespace volutrix {
 
@@ -32,8 +33,6 @@ constexpr const char* kWaylandDriver = "wayland";
 // every key its effect at once as far as the eye can tell.
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr int kFallbackRefreshRate = 60;
-// A wait for a key only wakes this often, to no purpose but to stay robust against lost wake-ups.
-constexpr int kLongWaitMilliseconds = 500;
 // A window shown again goes back to full screen only once it has stayed shown this long: each
 // return makes SDL wait up to a tenth of a second for the window manager, and a storm of minimise
 // and restore cycles would add those waits up ahead of every key.
@@ -490,12 +489,7 @@ void SdlConsoleServices::WaitUntil(Clock::time_point deadline, bool untilPress) 
     const auto now = Clock::now();
     if (now >= deadline)
       return;
-    int timeout = kLongWaitMilliseconds;
-    if (deadline != Clock::time_point::max()) {
-      // Rounded up, so that the wait never wakes early and turns into a spin.
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-      timeout = int(std::min<long long>(left, kLongWaitMilliseconds));
-    }
+    const int timeout = WaitTimeoutMilliseconds(deadline, now);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) != 0) {
       HandleEvent(event);
