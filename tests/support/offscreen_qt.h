@@ -2,10 +2,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -20,9 +22,12 @@ namespace volutrix::testing {
 inline std::unique_ptr<platform::QtToolkit> MakeOffscreenToolkit(int screenWidth = 0,
                                                                  int screenHeight = 0) {
   std::string platform = "offscreen";
+  std::string config;
   if (screenWidth > 0) {
-    const std::string config = ::testing::TempDir() + "offscreen-" + std::to_string(screenWidth) +
-                               "x" + std::to_string(screenHeight) + ".json";
+    // One file a process: tests in parallel processes must never read one another's half-written
+    // file.
+    config = ::testing::TempDir() + "offscreen-" + std::to_string(getpid()) + "-" +
+             std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + ".json";
     std::ofstream(config) << R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": )"
                           << screenWidth << R"(, "height": )" << screenHeight
                           << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
@@ -32,7 +37,11 @@ inline std::unique_ptr<platform::QtToolkit> MakeOffscreenToolkit(int screenWidth
   static int argc = 1;
   static char name[] = "volutrix_test";
   static char* argv[] = {name, nullptr};
-  return std::make_unique<platform::QtToolkit>(argc, argv);
+  auto toolkit = std::make_unique<platform::QtToolkit>(argc, argv);
+  // The platform has read its screens by now.
+  if (!config.empty())
+    std::remove(config.c_str());
+  return toolkit;
 }
 
 // The toolkit's one window, as the user's desktop sees it.
