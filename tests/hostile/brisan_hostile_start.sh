@@ -8,10 +8,11 @@
 set -uo pipefail
 case=$1 brisan=$2
 work=$(mktemp -d)
-xvfb_pid="" pid="" bus_pid=""
+xvfb_pid="" pid="" bus_pid="" wm_pid=""
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -45,6 +46,18 @@ start_x() {  # [SIZE [DEPTH]]: a private X server with one screen, 1024x768x24 u
     sleep 0.05
   done
   export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# Debian's openbox, which frames the window with a title bar and borders. A window mapped while it
+# is still taking over the screen can be lost, so it has to be ready first.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  local deadline=$(($(now) + 30000))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    [ "$(now)" -lt "$deadline" ] || fail "openbox did not start"
+    sleep 0.05
+  done
 }
 
 # A session bus that accepts every connection and never says a word.
@@ -124,29 +137,52 @@ expect_window_gone() {
   done
 }
 
-# Whether the window, with any frame a window manager gives it, lies within a screen of $1 x $2.
-within_screen() {
-  local X Y WIDTH HEIGHT SCREEN window left=0 right=0 top=0 bottom=0 extents
-  window=$(xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' 2>/dev/null |
+# The window as WINDOW, its place on the screen as X, Y, WIDTH and HEIGHT (device pixels), and the
+# frame a window manager puts around it as LEFT, RIGHT, TOP and BOTTOM. xwininfo gives the place as
+# it is under a frame too; xdotool's geometry would add the frame's offset once more.
+place_window() {
+  local info extents
+  WINDOW=$(xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' 2>/dev/null |
     head -n 1)
-  [ -n "$window" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*$')
-  [ -n "$extents" ] && IFS=', ' read -r left right top bottom <<<"$extents"
-  placed="${WIDTH}x$HEIGHT at $X,$Y (frame $left $right $top $bottom)"
-  [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] &&
-    [ $((X + WIDTH + right)) -le "$1" ] && [ $((Y + HEIGHT + bottom)) -le "$2" ]
+  [ -n "$WINDOW" ] || return 1
+  info=$(xwininfo -id "$WINDOW" 2>/dev/null) || return 1
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  LEFT=0 RIGHT=0 TOP=0 BOTTOM=0
+  extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null |
+    grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*$')
+  [ -z "$extents" ] || IFS=', ' read -r LEFT RIGHT TOP BOTTOM <<<"$extents"
+  placed="${WIDTH}x$HEIGHT at $X,$Y (frame $LEFT $RIGHT $TOP $BOTTOM)"
 }
 
-# The window comes up within a screen of $1 x $2 (device pixels), and SIGTERM then ends it.
-expect_within_screen() {
+# Whether the window, with its frame, lies within a screen of $1 x $2.
+within_screen() {
+  place_window &&
+    [ $((X - LEFT)) -ge 0 ] && [ $((Y - TOP)) -ge 0 ] &&
+    [ $((X + WIDTH + RIGHT)) -le "$1" ] && [ $((Y + HEIGHT + BOTTOM)) -le "$2" ]
+}
+
+# The window comes up within a screen of $1 x $2 (device pixels).
+expect_fitted() {
   wait_for_window
   local deadline=$(($(now) + 5000))
   until within_screen "$1" "$2"; do
     [ "$(now)" -lt "$deadline" ] || fail "the window lies off the $1x$2 screen: $placed"
     sleep 0.1
   done
-  signal_after_window TERM
+}
+
+# The window comes up within a screen of $1 x $2 (device pixels, $3 of them a pixel of Qt's), and a
+# click on End, wherever the window now lies, ends it: the bar is on the screen and works.
+expect_within_screen() {
+  local scale=${3:-1}
+  expect_fitted "$1" "$2"
+  # End sits at 3396..4368 twips in the bar, 15 twips a pixel, the bar 372 twips high.
+  xdotool mousemove $((X + 3900 * scale / 15)) $((Y + HEIGHT - 12 * scale)) click 1
+  expect_end $((signal_ms + exit_check_ms)) "$(now)" 0
+  expect_silence
 }
 
 # A signal to a program whose window is up ends it with status 0 and nothing to say.
@@ -260,16 +296,36 @@ case $case in
       done
     done
     ;;
-  screen-640x480 | screen-320x200)
-    size=${case#screen-}
+  screen-640x480 | screen-320x200 | screen-640x480-wm | screen-320x200-wm)
+    size=${case#screen-} size=${size%-wm}
     start_x "$size"
+    [ "${case%-wm}" = "$case" ] || start_window_manager
     start
     expect_within_screen "${size%x*}" "${size#*x}"
     ;;
-  scale-2-on-1280x1024)
+  scale-2-on-1280x1024 | scale-2-on-1280x1024-wm)
     start_x 1280x1024
+    [ "${case%-wm}" = "$case" ] || start_window_manager
     start env QT_SCALE_FACTOR=2
-    expect_within_screen 1280 1024
+    expect_within_screen 1280 1024 2
+    ;;
+  moved-by-user-wm)
+    # The window is fitted once: where the user then drags it, partly off the screen, it stays, also
+    # when it is minimised and shown again.
+    start_x 640x480
+    start_window_manager
+    start
+    expect_fitted 640 480
+    xdotool windowmove --sync "$WINDOW" 300 200
+    place_window
+    moved="$X,$Y"
+    [ $((Y + HEIGHT)) -gt 480 ] || fail "the move left the window on the screen: $placed"
+    xdotool windowminimize --sync "$WINDOW"
+    xdotool windowactivate --sync "$WINDOW"
+    sleep 1
+    place_window || fail "the window did not come back"
+    [ "$X,$Y" = "$moved" ] || fail "the window moved from $moved to $X,$Y on its own"
+    signal_after_window TERM
     ;;
   scale-half)
     start_x
