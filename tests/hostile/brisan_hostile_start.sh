@@ -97,9 +97,9 @@ wait_for_window() {
 
 # Waits for the program to end within $1 ms of $2 and checks its status against $3.
 expect_end() {
-  local bound=$1 from=$2 expected=$3 status=0
-  while kill -0 "$pid" 2>/dev/null; do
-    [ "$(now)" -lt $((from + bound)) ] || fail "brisan still runs $bound ms on"
+  local bound=$1 from=$2 expected=$3 status=0 looked
+  while looked=$(now) && kill -0 "$pid" 2>/dev/null; do
+    [ "$looked" -lt $((from + bound)) ] || fail "brisan still runs $bound ms on"
     sleep 0.01
   done
   wait "$pid" || status=$?
@@ -130,11 +130,24 @@ catches_signals() {
 
 # After a signal to a program whose window is up: the window is gone within the bound.
 expect_window_gone() {
-  local signalled=$1
-  while window_up; do
-    [ "$(now)" -lt $((signalled + signal_ms)) ] || fail "the window still shows $signal_ms ms on"
+  local signalled=$1 looked
+  while looked=$(now) && window_up; do
+    [ "$looked" -lt $((signalled + signal_ms)) ] || fail "the window still shows $signal_ms ms on"
     sleep 0.01
   done
+}
+
+# Whether the window shows its bar. The X server shows the window, and xdotool finds it, a moment
+# before the program hears that it is exposed and counts it as up; Qt paints it only after that.
+window_painted() {
+  local window brightness
+  window=$(xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' 2>/dev/null |
+    head -n 1)
+  [ -n "$window" ] || return 1
+  # The bar's bottom rows: the toolkit's light grey once painted, black before.
+  brightness=$(import -window "$window" -gravity south -crop 0x8+0+0 -colorspace Gray \
+    -format '%[fx:int(100 * mean)]' info: 2>/dev/null) || return 1
+  [ "${brightness:-0}" -ge 50 ]
 }
 
 # The window as WINDOW, its place on the screen as X, Y, WIDTH and HEIGHT (device pixels), and the
@@ -270,17 +283,20 @@ case $case in
         done
         sleep "$delay"
         up=0
-        window_up && up=1
+        window_painted && up=1
         kill "-$signal" "$pid"
         signalled=$(now)
         [ "$up" -eq 0 ] || expect_window_gone "$signalled"
-        status=0
-        while kill -0 "$pid" 2>/dev/null; do
-          [ "$(now)" -lt $((signalled + signal_ms + exit_check_ms)) ] ||
+        # Each look is timed from before it is taken: a look that starts past a bound and still
+        # finds the program is what proves it late.
+        alive_at=$signalled
+        while looked=$(now) && kill -0 "$pid" 2>/dev/null; do
+          alive_at=$looked
+          [ "$looked" -lt $((signalled + signal_ms + exit_check_ms)) ] ||
             fail "SIG$signal after $delay s: still running $((signal_ms + exit_check_ms)) ms on"
           sleep 0.01
         done
-        took=$(($(now) - signalled))
+        status=0
         wait "$pid" || status=$?
         pid=""
         # The window may come up between the look and the signal; the status tells which it was.
@@ -288,7 +304,8 @@ case $case in
           0) expect_silence ;;
           1)
             [ "$up" -eq 0 ] || fail "SIG$signal after $delay s: status 1 with the window up"
-            [ "$took" -le "$signal_ms" ] || fail "SIG$signal after $delay s: ended after $took ms"
+            [ $((alive_at - signalled)) -lt "$signal_ms" ] ||
+              fail "SIG$signal after $delay s: still running $((alive_at - signalled)) ms on"
             expect_line "^brisan: ended by SIG$signal before the window came up$"
             ;;
           *) fail "SIG$signal after $delay s: exit status $status" ;;
