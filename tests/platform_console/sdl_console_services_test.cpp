@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -49,14 +50,19 @@ class SdlConsoleServicesTest : public ::testing::Test {
   static SDL_TimerID PushKeyLater(std::chrono::milliseconds delay, SDL_Keycode key) {
     static SDL_Keycode pending;
     pending = key;
+    pressedAt_ = Clock::time_point::max();
     return SDL_AddTimer(
         Uint32(delay.count()),
         [](Uint32, void*) -> Uint32 {
+          // Taken before the press is made, so that a wait that ends at the press ends after it.
+          pressedAt_ = Clock::now();
           PushKey(pending);
           return 0;
         },
         nullptr);
   }
+  // When the key of PushKeyLater was pressed; the latest time there is until then.
+  static Clock::time_point PressedAt() { return pressedAt_; }
   // As another client would: SDL keeps a full-screen window's size, so the window leaves full
   // screen first.
   void ResizeWindow(int width, int height) {
@@ -72,6 +78,9 @@ class SdlConsoleServicesTest : public ::testing::Test {
   }
 
   std::unique_ptr<SdlConsoleServices> services_;
+
+ private:
+  static inline std::atomic<Clock::time_point> pressedAt_{Clock::time_point::max()};
 };
 
 struct KeyCase {
@@ -189,17 +198,17 @@ struct PauseKeyCase {
 class SdlPauseEndsAtAPress : public SdlConsoleServicesTest,
                              public ::testing::WithParamInterface<PauseKeyCase> {};
 
-// A press during the pause ends it well before its time and stays pending.
+// A press during the pause ends it well before its time and stays pending. The end is compared
+// with the moment of the press itself, which a loaded machine may make later than asked.
 TEST_P(SdlPauseEndsAtAPress, AndLeavesTheKeyPending) {
   const auto& row = GetParam();
-  // Timed from before the timer is set, which a loaded machine may take a while to do.
   const auto start = Clock::now();
   const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(200), row.key);
   services_->PauseSeconds(row.seconds);
-  const double waited = SecondsSince(start);
+  const auto ended = Clock::now();
   SDL_RemoveTimer(timer);
-  EXPECT_GE(waited, 0.19);
-  EXPECT_LT(waited, 2.5);
+  EXPECT_GE(ended, PressedAt()) << "the pause ended before the key was pressed";
+  EXPECT_LT(SecondsSince(start), 2.5);
   EXPECT_EQ(services_->PollKey(), row.left);
 }
 
