@@ -10,53 +10,27 @@
 #              SIGTERM ends it within 0.2 s
 #   unmapped   another client unmaps and maps the window again and again mid-rosette: End still
 #              ends it within 0.2 s
-set -uo pipefail
 case=$1 brisan=$2 x_test_window=$3
-work=$(mktemp -d)
-xvfb_pid="" pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($case): $*" >&2
-  [ -s "$work/stderr" ] && { echo "--- brisan's standard error:" >&2; cat "$work/stderr" >&2; }
-  exit 1
-}
-now() { date +%s%3N; }  # milliseconds
+# shellcheck source=tests/hostile/hostile_common.sh
+. "$(dirname "$0")/hostile_common.sh"
 
 readonly window_ms=30000 reaction_ms=200
 # Once the window has been as large as the 1024x768 screen, a resize beyond it may cost no more
 # than another picture and copy of the window at that size (4 bytes a pixel each), in kB.
 readonly memory_bound_kb=$((2 * 4 * 1024 * 768 / 1024))
-# A program that ends normally under the sanitizers also runs their leak check before it is gone.
-readonly exit_check_ms=${BRISAN_EXIT_CHECK_MS:-0}
 
 # Memory is the program's: AddressSanitizer's quarantine of freed blocks is not counted in.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$(($(now) + 30000))
-until [ -s "$work/display" ]; do
-  [ "$(now)" -lt "$deadline" ] || fail "Xvfb did not start"
-  sleep 0.05
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-
+start_x
 "$brisan" 2>"$work/stderr" &
 pid=$!
-deadline=$(($(now) + window_ms))
-until window=$(xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' 2>/dev/null); do
+window_shows() {
   kill -0 "$pid" 2>/dev/null || fail "brisan ended before its window came up"
-  [ "$(now)" -lt "$deadline" ] || fail "no window"
-  sleep 0.05
-done
+  window=$(find_window)
+  [ -n "$window" ]
+}
+wait_until "$window_ms" "no window" window_shows
 
 # Teken, then Spiraal: a rosette in progress, pumping events after every phase.
 draw_rosette() {
@@ -67,26 +41,13 @@ draw_rosette() {
   sleep 0.5
 }
 
-# Waits for the program to end within $1 ms of $2 and checks its status against $3.
-expect_end() {
-  local bound=$1 from=$2 expected=$3 status=0
-  while kill -0 "$pid" 2>/dev/null; do
-    [ "$(now)" -lt $((from + bound)) ] || fail "brisan still runs $bound ms on"
-    sleep 0.01
-  done
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
-}
-
 # Peak resident memory in kB.
 peak_memory() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
 
 # Clicks End, the bar's last control, and checks that the program ends within 0.2 s.
 click_end_within_bound() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  # End sits at 3396..4368 twips in the bar, 15 twips a pixel, the bar 372 twips high.
-  xdotool mousemove $((X + 3900 / 15)) $((Y + HEIGHT - 12)) click 1
+  place_window || fail "no window to click in"
+  click_end
   expect_end $((reaction_ms + exit_check_ms)) "$(now)" 0
 }
 
@@ -106,7 +67,7 @@ case $case in
     before=$(peak_memory)
     xdotool windowsize "$window" 32767 32767
     sleep 2
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    place_window || fail "no window after the resize"
     [ "$WIDTH" -le 1024 ] && [ "$HEIGHT" -le 768 ] || fail "the window stays ${WIDTH}x$HEIGHT"
     grown=$(($(peak_memory) - before))
     [ "$grown" -le "$memory_bound_kb" ] || fail "memory grew by $grown kB"

@@ -5,60 +5,16 @@
 # Each case checks the exit status, the one line on standard error (none for a window that opens
 # and is then ended by SIGTERM) and how long the program took: from its start for a program that
 # ends by itself, from the signal for one that is ended.
-set -uo pipefail
 case=$1 brisan=$2
-work=$(mktemp -d)
-xvfb_pid="" pid="" bus_pid="" wm_pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($case): $*" >&2
-  [ -s "$work/stderr" ] && { echo "--- brisan's standard error:" >&2; cat "$work/stderr" >&2; }
-  exit 1
-}
-now() { date +%s%3N; }  # milliseconds
+# shellcheck source=tests/hostile/hostile_common.sh
+. "$(dirname "$0")/hostile_common.sh"
 
 # How long the program may take to refuse a start, and to end after a signal. A program that had
 # its window ends normally, and under the sanitizers the end includes their leak check: the window
 # must be gone within the bound, the process within the bound and that check's own allowance.
-readonly refusal_ms=5000 signal_ms=500 exit_check_ms=${BRISAN_EXIT_CHECK_MS:-0}
+readonly refusal_ms=5000 signal_ms=500
 # The program's own limit for its window to come up, and a margin for a loaded machine.
 readonly window_limit_ms=15000 limit_margin_ms=5000
-
-# A private runtime directory, so that Qt has nothing to say about a missing one.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-start_x() {  # [SIZE [DEPTH]]: a private X server with one screen, 1024x768x24 unless given
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x${2:-24}" -nolisten tcp 3>"$work/display" \
-    2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  local deadline=$(($(now) + 30000))
-  until [ -s "$work/display" ]; do
-    [ "$(now)" -lt "$deadline" ] || fail "Xvfb did not start"
-    sleep 0.05
-  done
-  export DISPLAY=":$(head -n 1 "$work/display")"
-}
-
-# Debian's openbox, which frames the window with a title bar and borders. A window mapped while it
-# is still taking over the screen can be lost, so it has to be ready first.
-start_window_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  local deadline=$(($(now) + 30000))
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ "$(now)" -lt "$deadline" ] || fail "openbox did not start"
-    sleep 0.05
-  done
-}
 
 # A session bus that accepts every connection and never says a word.
 start_silent_bus() {
@@ -71,7 +27,7 @@ clients = []
 while True:
     clients.append(server.accept()[0])
 ' "$work/bus" &
-  bus_pid=$!
+  helpers+=($!)
   until [ -S "$work/bus" ]; do sleep 0.05; done
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 }
@@ -82,9 +38,7 @@ start() {  # [PREFIX...]: starts brisan, prefixed by the given command
   pid=$!
 }
 
-window_up() {
-  xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' >/dev/null 2>&1
-}
+window_up() { [ -n "$(find_window)" ]; }
 
 wait_for_window() {
   local deadline=$((started + window_limit_ms))
@@ -93,18 +47,6 @@ wait_for_window() {
     [ "$(now)" -lt "$deadline" ] || fail "no window within $window_limit_ms ms"
     sleep 0.05
   done
-}
-
-# Waits for the program to end within $1 ms of $2 and checks its status against $3.
-expect_end() {
-  local bound=$1 from=$2 expected=$3 status=0 looked
-  while looked=$(now) && kill -0 "$pid" 2>/dev/null; do
-    [ "$looked" -lt $((from + bound)) ] || fail "brisan still runs $bound ms on"
-    sleep 0.01
-  done
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
 }
 
 # The one line on standard error, matched against an extended regular expression.
@@ -141,33 +83,12 @@ expect_window_gone() {
 # before the program hears that it is exposed and counts it as up; Qt paints it only after that.
 window_painted() {
   local window brightness
-  window=$(xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' 2>/dev/null |
-    head -n 1)
+  window=$(find_window)
   [ -n "$window" ] || return 1
   # The bar's bottom rows: the toolkit's light grey once painted, black before.
   brightness=$(import -window "$window" -gravity south -crop 0x8+0+0 -colorspace Gray \
     -format '%[fx:int(100 * mean)]' info: 2>/dev/null) || return 1
   [ "${brightness:-0}" -ge 50 ]
-}
-
-# The window as WINDOW, its place on the screen as X, Y, WIDTH and HEIGHT (device pixels), and the
-# frame a window manager puts around it as LEFT, RIGHT, TOP and BOTTOM. xwininfo gives the place as
-# it is under a frame too; xdotool's geometry would add the frame's offset once more.
-place_window() {
-  local info extents
-  WINDOW=$(xdotool search --onlyvisible --name '^Spiralen - draaiend en fractaal$' 2>/dev/null |
-    head -n 1)
-  [ -n "$WINDOW" ] || return 1
-  info=$(xwininfo -id "$WINDOW" 2>/dev/null) || return 1
-  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
-  LEFT=0 RIGHT=0 TOP=0 BOTTOM=0
-  extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null |
-    grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*$')
-  [ -z "$extents" ] || IFS=', ' read -r LEFT RIGHT TOP BOTTOM <<<"$extents"
-  placed="${WIDTH}x$HEIGHT at $X,$Y (frame $LEFT $RIGHT $TOP $BOTTOM)"
 }
 
 # Whether the window, with its frame, lies within a screen of $1 x $2.
@@ -190,10 +111,8 @@ expect_fitted() {
 # The window comes up within a screen of $1 x $2 (device pixels, $3 of them a pixel of Qt's), and a
 # click on End, wherever the window now lies, ends it: the bar is on the screen and works.
 expect_within_screen() {
-  local scale=${3:-1}
   expect_fitted "$1" "$2"
-  # End sits at 3396..4368 twips in the bar, 15 twips a pixel, the bar 372 twips high.
-  xdotool mousemove $((X + 3900 * scale / 15)) $((Y + HEIGHT - 12 * scale)) click 1
+  click_end "${3:-1}"
   expect_end $((signal_ms + exit_check_ms)) "$(now)" 0
   expect_silence
 }

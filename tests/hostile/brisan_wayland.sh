@@ -6,48 +6,18 @@
 # CASE is one of:
 #   runs            the window comes up through Qt's Wayland platform; SIGTERM ends it, status 0
 #   without-plugin  Qt's Wayland platform is missing: one line saying what to install, status 1
-set -uo pipefail
 case=$1 brisan=$2
-work=$(mktemp -d)
-xvfb_pid="" weston_pid="" pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/hostile/hostile_common.sh
+. "$(dirname "$0")/hostile_common.sh"
+readonly limit_ms=30000 signal_ms=500
+failure_logs=("$work/weston.log")
 
-fail() {
-  echo "FAIL ($case): $*" >&2
-  [ -s "$work/stderr" ] && { echo "--- brisan's standard error:" >&2; cat "$work/stderr" >&2; }
-  [ -s "$work/weston.log" ] && { echo "--- weston's log:" >&2; tail -n 20 "$work/weston.log" >&2; }
-  exit 1
-}
-now() { date +%s%3N; }  # milliseconds
-readonly limit_ms=30000 signal_ms=500 exit_check_ms=${BRISAN_EXIT_CHECK_MS:-0}
-
-wait_until() {  # MESSAGE COMMAND...
-  local message=$1 deadline=$(($(now) + limit_ms))
-  shift
-  until "$@"; do
-    [ "$(now)" -lt "$deadline" ] || fail "$message"
-    sleep 0.1
-  done
-}
-
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_until "Xvfb did not start" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
+start_x 1280x1024
 # Weston's output is a 1024x768 window at the top-left of the X screen.
 weston --backend=x11-backend.so --socket=wayland-volutrix --width=1024 --height=768 \
   >"$work/weston.log" 2>&1 &
-weston_pid=$!
-wait_until "weston did not start" test -S "$XDG_RUNTIME_DIR/wayland-volutrix"
+helpers+=($!)
+wait_until "$limit_ms" "weston did not start" test -S "$XDG_RUNTIME_DIR/wayland-volutrix"
 
 start() {  # [ENVIRONMENT...]
   env -u DISPLAY WAYLAND_DISPLAY=wayland-volutrix "$@" "$brisan" 2>"$work/stderr" &
@@ -68,25 +38,14 @@ window_shows() {
   [ "$(black_pixels)" -gt "$many_black" ]
 }
 
-expect_end() {  # BOUND_MS FROM EXPECTED_STATUS
-  local status=0
-  while kill -0 "$pid" 2>/dev/null; do
-    [ "$(now)" -lt $(($2 + $1)) ] || fail "brisan still runs $1 ms on"
-    sleep 0.01
-  done
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" -eq "$3" ] || fail "exit status $status, expected $3"
-}
-
 case $case in
   runs)
     # Qt's Wayland platform and the graphics libraries it loads keep a few small blocks to the end,
     # and are unloaded before the leak check could name them; every other test checks for leaks.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    wait_until "weston's desktop did not show" desktop_shows
+    wait_until "$limit_ms" "weston's desktop did not show" desktop_shows
     start
-    wait_until "no window on weston" window_shows
+    wait_until "$limit_ms" "no window on weston" window_shows
     kill -TERM "$pid"
     expect_end $((signal_ms + exit_check_ms)) "$(now)" 0
     [ ! -s "$work/stderr" ] || fail "standard error is not empty"
