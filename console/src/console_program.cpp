@@ -9,14 +9,13 @@
 #include "volutrix/geometry/console_random.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/geometry/plan_settings.h"
 
 namespace volutrix {
 
 namespace {
 
-// A step whose shrink is below this many logical pixels has converged: the picture is complete.
-constexpr float kConsoleThreshold = 0.6f;
 // Without waiting, a complete picture stays this long (or until a key press) before the next.
 constexpr int kPicturePauseSeconds = 1;
 // PauseSeconds(0) waits for a key press only.

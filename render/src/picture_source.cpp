@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "volutrix/geometry/fractal_spiral_drawing.h"
+#include "volutrix/geometry/picture_constants.h"
 
 namespace volutrix::render {
 
 namespace {
 
-// The programs' own constants: corvenal's convergence threshold, brisan's share of the base
-// radius, its slider steps and the margin its figure keeps within the drawing area.
-constexpr float kConsoleThreshold = 0.6f;
-constexpr double kWindowThresholdOfRadius = 0.001;
-constexpr int kResolutionPerStep = 90;
-constexpr double kBaseRadiusOfHalfSize = 0.95;
 constexpr double kMiddle = 0.5;
 
 }  // namespace
@@ -26,7 +21,8 @@ ConsolePlans ConsolePlansOf(std::uint32_t seed) {
 }
 
 Point<double> WindowCentre(const PictureSettings& settings) {
-  return {settings.width * kTwipsPerPixel * kMiddle, settings.height * kTwipsPerPixel * kMiddle};
+  return {settings.width * kTwipsPerPixelAt96Dpi * kMiddle,
+          settings.height * kTwipsPerPixelAt96Dpi * kMiddle};
 }
 
 double WindowBaseRadius(const PictureSettings& settings) {

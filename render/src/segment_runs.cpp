@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/render/picture_source.h"
 
 namespace volutrix::render {
@@ -21,7 +22,7 @@ PixelMapping ConsoleMapping(int width, int height) {
 }
 
 PixelMapping WindowMapping() {
-  return {1 / kTwipsPerPixel, 1 / kTwipsPerPixel, 0, 0};
+  return {1 / kTwipsPerPixelAt96Dpi, 1 / kTwipsPerPixelAt96Dpi, 0, 0};
 }
 
 }  // namespace volutrix::render

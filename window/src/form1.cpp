@@ -21,17 +21,9 @@ constexpr ControlPlace kCommand1Place{0, 0, 972, 372};
 constexpr ControlPlace kHScroll1Place{2160, 0, 1212, 372};
 constexpr ControlPlace kHScroll2Place{960, 0, 1212, 372};
 constexpr ControlPlace kCommand2Place{3360, 0, 972, 372};
-constexpr int kBranchingMinimum = 1;
-constexpr int kBranchingMaximum = 5;
-constexpr int kBranchingStart = 1;
-constexpr int kResolutionMinimum = 1;
-constexpr int kResolutionMaximum = 12;
-constexpr int kResolutionStart = 3;
 
 // Below these outer sizes the bar no longer fits, or there is no room to draw.
 constexpr double kMinimumOuterHeight = 2500;
-// The figure keeps a margin of 5% of the drawing area's half size.
-constexpr double kBaseRadiusOfHalfSize = 0.95;
 constexpr double kMiddle = 0.5;
 
 }  // namespace

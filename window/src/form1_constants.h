@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "volutrix/geometry/picture_constants.h"
+
 namespace volutrix::window {
 
 // The captions that are the button's state, and the timer intervals of the two modes.
@@ -11,8 +13,5 @@ inline constexpr const char* kEndCaption = "&End";
 
 inline constexpr int kRotatingInterval = 1;    // draw, or draw again, at once
 inline constexpr int kFractalInterval = 1000;  // one fractal picture per tick
-
-// The right slider counts in steps of 90: the phases of a rosette per half turn.
-inline constexpr int kResolutionPerStep = 90;
 
 }  // namespace volutrix::window

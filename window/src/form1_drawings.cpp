@@ -14,10 +14,6 @@ namespace volutrix::window {
 
 namespace {
 
-// A fractal picture has converged when a step shrinks by less than this share of the radius.
-constexpr double kThresholdOfRadius = 0.001;
-constexpr double kTwipsPerPixelAt96Dpi = 15;
-
 // The fractal spiral is drawn about the centre the window holds at each segment.
 class FormSurface : public DrawingSurface<WindowedEdition> {
  public:
@@ -59,10 +55,10 @@ void Form1::TekenVolutrix() {
   } while (plan.ratio > kRejectRatio);
 
   FormSurface surface(*this);
-  auto drawing = StartDrawing(plan, kThresholdOfRadius * BaseRadius, surface);
+  auto drawing = StartDrawing(plan, kWindowThresholdOfRadius * BaseRadius, surface);
   for (;;) {
     // A resize between steps changes the radius, and with it the threshold.
-    drawing.threshold = kThresholdOfRadius * BaseRadius;
+    drawing.threshold = kWindowThresholdOfRadius * BaseRadius;
     const bool converged = MeasureStep(drawing);
     FractalRadius = drawing.newRadius;
     if (converged)

@@ -8,6 +8,7 @@
 #include "volutrix/geometry/drawing_surface.h"
 #include "volutrix/geometry/edition.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/geometry/plan_settings.h"
 #include "volutrix/geometry/window_random.h"
 
@@ -25,8 +26,8 @@ struct PictureSettings {
   // Window pictures: where the first one's draws begin, as brisan's seed lines tell it; without
   // it, after the draws of every picture before `picture`.
   std::optional<std::uint64_t> draws;
-  int branching = 1;
-  int resolution = 3;
+  int branching = kBranchingStart;
+  int resolution = kResolutionStart;
   int width = 0;
   int height = 0;
 };
@@ -57,9 +58,6 @@ ConsolePlans ConsolePlansOf(std::uint32_t seed);
 // picture on, as brisan makes them in fractal mode when nothing changes between pictures. Window
 // pictures are measured in twips at 96 dots per inch, as brisan's are on an ordinary screen.
 WindowPlans WindowPlansOf(const PictureSettings& settings);
-
-// Twips per pixel at 96 dots per inch.
-inline constexpr double kTwipsPerPixel = 15;
 
 // The window's centre and base radius, in twips, for a drawing area of the settings' size.
 Point<double> WindowCentre(const PictureSettings& settings);

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace volutrix {
+
+// The numbers with which each program sizes, tunes and ends its pictures. They are held here,
+// below both programs and the renderer, so that a rendered picture is the very one a program
+// draws and can never drift from it.
+
+// corvenal: a step whose shrink is below this many logical pixels has converged.
+inline constexpr float kConsoleThreshold = 0.6f;
+
+// brisan: a step whose shrink is below this share of the base radius has converged.
+inline constexpr double kWindowThresholdOfRadius = 0.001;
+// brisan's figure keeps a margin of 5% of the drawing area's half size.
+inline constexpr double kBaseRadiusOfHalfSize = 0.95;
+
+// brisan's sliders: the left one sets the branching, the right one the resolution, which counts in
+// steps of 90, the phases of a rosette per half turn.
+inline constexpr int kBranchingMinimum = 1;
+inline constexpr int kBranchingMaximum = 5;
+inline constexpr int kBranchingStart = 1;
+inline constexpr int kResolutionMinimum = 1;
+inline constexpr int kResolutionMaximum = 12;
+inline constexpr int kResolutionStart = 3;
+inline constexpr int kResolutionPerStep = 90;
+
+// brisan's seed lines give the drawing area in pixels at 96 dots per inch, the renderer's measure
+// of a window picture: 15 twips a pixel.
+inline constexpr double kTwipsPerPixelAt96Dpi = 15;
+
+}  // namespace volutrix
