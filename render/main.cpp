@@ -4,23 +4,14 @@
 #include <cstdio>
 #include <variant>
 
+#include "volutrix/command_line/command_line_reply.h"
 #include "volutrix/render/render_options.h"
 #include "volutrix/render/render_program.h"
 
 int main(int argc, char** argv) {
   using namespace volutrix::render;
   const RenderCommand command = ParseRenderCommand(argc, argv);
-  if (const auto* error = std::get_if<UsageError>(&command)) {
-    std::fprintf(stderr, "%s\n", error->message.c_str());
-    return kRefused;
-  }
-  if (std::holds_alternative<ShowHelp>(command)) {
-    std::fputs(RenderHelp().c_str(), stdout);
-    return kRendered;
-  }
-  if (std::holds_alternative<ShowVersion>(command)) {
-    std::printf("volutrix-render %s\n", VOLUTRIX_VERSION);
-    return kRendered;
-  }
+  if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&command))
+    return volutrix::Deliver(*reply);
   return RunRender(std::get<RenderOptions>(command), stderr, isatty(STDERR_FILENO) == 1);
 }

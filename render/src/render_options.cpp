@@ -2,6 +2,7 @@
 #include "volutrix/render/render_options.h"
 
 #include "volutrix/command_line/seed_value.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/render/exact_picture.h"
 
 #include <getopt.h>
@@ -16,12 +17,6 @@ namespace {
 
 constexpr int kDefaultWidth = 1920;
 constexpr int kDefaultHeight = 1080;
-constexpr int kBranchingMinimum = 1;
-constexpr int kBranchingMaximum = 5;
-constexpr int kResolutionMinimum = 1;
-constexpr int kResolutionMaximum = 12;
-constexpr int kBranchingStart = 1;
-constexpr int kResolutionStart = 3;
 constexpr std::size_t kColourDigits = 6;
 constexpr int kHexBase = 16;
 
@@ -93,8 +88,21 @@ struct Given {
   bool resolution = false;
 };
 
-UsageError Refuse(std::string why) {
-  return {"volutrix-render: " + std::move(why)};
+constexpr std::string_view kProgram = "volutrix-render";
+
+CommandLineReply Refuse(std::string_view why) {
+  return UsageErrorReply(kProgram, why);
+}
+
+// An option's value that is not one it takes, said as the other programs say it.
+CommandLineReply RefuseValue(std::string_view option, std::string_view takes,
+                             std::string_view value) {
+  return Refuse("option '" + std::string(option) + "' needs " + std::string(takes) + ", not '" +
+                std::string(value) + "'");
+}
+
+std::string Range(int first, int last) {
+  return std::to_string(first) + ".." + std::to_string(last);
 }
 
 RenderCommand CheckTogether(RenderOptions options, const Given& given,
@@ -165,29 +173,27 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
         } else if (value == "window") {
           options.picture.edition = PictureEdition::Window;
         } else {
-          return Refuse("--edition must be console or window, not " + std::string(value));
+          return RefuseValue("--edition", "console or window", value);
         }
         break;
       case kSeed:
         given.seed = ParseSeedValue(value);
         if (!given.seed)
-          return Refuse("--seed must be a whole number 0..4294967295, not " + std::string(value));
+          return RefuseValue("--seed", "a whole number 0..4294967295", value);
         options.picture.seed = *given.seed;
         break;
       case kPicture:
         if (const auto picture = WholeNumber(value, 1, kLastPicture)) {
           options.picture.picture = *picture;
         } else {
-          return Refuse("--picture must be a whole number 1.." + std::to_string(kLastPicture) +
-                        ", not " + std::string(value));
+          return RefuseValue("--picture", "a whole number " + Range(1, kLastPicture), value);
         }
         break;
       case kCount:
         if (const auto count = WholeNumber(value, 1, kLastPicture)) {
           options.count = *count;
         } else {
-          return Refuse("--count must be a whole number 1.." + std::to_string(kLastPicture) +
-                        ", not " + std::string(value));
+          return RefuseValue("--count", "a whole number " + Range(1, kLastPicture), value);
         }
         break;
       case kSize: {
@@ -197,8 +203,7 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
                                 ? std::nullopt
                                 : WholeNumber(value.substr(cross + 1), 1, kLargestSide);
         if (!width || !height) {
-          return Refuse("--size must be WIDTHxHEIGHT, each 1.." + std::to_string(kLargestSide) +
-                        ", not " + std::string(value));
+          return RefuseValue("--size", "WIDTHxHEIGHT, each " + Range(1, kLargestSide), value);
         }
         options.picture.width = *width;
         options.picture.height = *height;
@@ -214,7 +219,7 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
           options.picture.branching = *branching;
           given.branching = true;
         } else {
-          return Refuse("--branching must be 1..5, not " + std::string(value));
+          return RefuseValue("--branching", Range(kBranchingMinimum, kBranchingMaximum), value);
         }
         break;
       case kResolution:
@@ -222,14 +227,14 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
           options.picture.resolution = *resolution;
           given.resolution = true;
         } else {
-          return Refuse("--resolution must be 1..12, not " + std::string(value));
+          return RefuseValue("--resolution", Range(kResolutionMinimum, kResolutionMaximum), value);
         }
         break;
       case kBackground:
         if (const auto colour = Colour(value)) {
           options.background = *colour;
         } else {
-          return Refuse("--background must be a colour #RRGGBB, not " + std::string(value));
+          return RefuseValue("--background", "a colour #RRGGBB", value);
         }
         break;
       case kStyle:
@@ -238,31 +243,38 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
         } else if (value == "exact") {
           options.style = RenderStyle::Exact;
         } else {
-          return Refuse("--style must be vector or exact, not " + std::string(value));
+          return RefuseValue("--style", "vector or exact", value);
         }
         break;
       case kDraws:
         options.picture.draws = WholeNumber<std::uint64_t>(value, 0, kMostDraws);
         if (!options.picture.draws) {
-          return Refuse("--draws must be a whole number 0.." + std::to_string(kMostDraws) +
-                        ", not " + std::string(value));
+          return RefuseValue("--draws", "a whole number 0.." + std::to_string(kMostDraws), value);
         }
         break;
       case kForce:
         options.force = true;
         break;
       case kHelp:
-        return ShowHelp{};
+        return CommandLineReply{0, RenderHelp()};
       case kVersion:
-        return ShowVersion{};
+        return VersionReply(kProgram);
       case ':':
-        return Refuse(std::string(named) + " needs a value (see --help)");
+        return Refuse("option '" + std::string(named) + "' needs a value");
       default:
-        return Refuse("unknown option " + std::string(named) + " (see --help)");
+        // getopt names a long option that was given a value it does not take by its code.
+        if (optopt >= kEdition) {
+          const std::string_view name = named.substr(0, named.find('='));
+          return Refuse("option '" + std::string(name) + "' takes no value");
+        }
+        // A short option, which none is, may stand inside a cluster of them: named by its letter.
+        if (optopt != 0)
+          return Refuse(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        return Refuse("unknown option '" + std::string(named) + "'");
     }
   }
   if (optind < argc)
-    return Refuse("unexpected argument " + std::string(argv[optind]) + " (see --help)");
+    return Refuse("unexpected argument '" + std::string(argv[optind]) + "'");
   return CheckTogether(options, given, outputText);
 }
 

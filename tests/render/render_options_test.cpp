@@ -30,11 +30,15 @@ class RefusedCommandLine : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedCommandLine, IsToldInOneLineNamingTheFault) {
   const RenderCommand command = Parse(GetParam().arguments);
-  const auto* error = std::get_if<UsageError>(&command);
+  const auto* error = std::get_if<CommandLineReply>(&command);
   ASSERT_NE(error, nullptr);
-  EXPECT_NE(error->message.find(GetParam().says), std::string::npos) << error->message;
-  EXPECT_EQ(error->message.rfind("volutrix-render: ", 0), 0u) << error->message;
-  EXPECT_EQ(error->message.find('\n'), std::string::npos);
+  EXPECT_EQ(error->exitStatus, kUsageErrorStatus);
+  EXPECT_NE(error->text.find(GetParam().says), std::string::npos) << error->text;
+  EXPECT_EQ(error->text.rfind("volutrix-render: ", 0), 0u) << error->text;
+  // One line, ending as the other programs' do.
+  EXPECT_EQ(error->text.find('\n'), error->text.size() - 1) << error->text;
+  const std::string pointer = "; see 'volutrix-render --help'\n";
+  EXPECT_EQ(error->text.rfind(pointer), error->text.size() - pointer.size()) << error->text;
 }
 
 const std::vector<std::string> kGood = {"--seed", "7", "--output", "a.png"};
@@ -47,22 +51,26 @@ std::vector<std::string> Good(std::vector<std::string> more) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCommandLine,
     ::testing::Values(
-        Refused{"UnknownOption", Good({"--colour", "red"}), "unknown option --colour"},
-        Refused{"ShortOption", Good({"-x"}), "unknown option -x"},
-        Refused{"StrayArgument", Good({"picture.png"}), "unexpected argument picture.png"},
-        Refused{"ValueMissing", {"--output", "a.png", "--seed"}, "--seed needs a value"},
+        Refused{"UnknownOption", Good({"--colour", "red"}), "unknown option '--colour'"},
+        Refused{"ShortOption", Good({"-x"}), "unknown option '-x'"},
+        Refused{"ShortOptionsTogether", Good({"-qx"}), "unknown option '-q'"},
+        Refused{"ValueForAFlag", Good({"--force=yes"}), "option '--force' takes no value"},
+        Refused{"StrayArgument", Good({"picture.png"}), "unexpected argument 'picture.png'"},
+        Refused{"ValueMissing", {"--output", "a.png", "--seed"}, "option '--seed' needs a value"},
         Refused{"NoSeed", {"--output", "a.png"}, "--seed N is needed"},
         Refused{"NoOutput", {"--seed", "1"}, "--output FILE is needed"},
-        Refused{"NegativeSeed", Good({"--seed", "-1"}), "--seed must be"},
-        Refused{"SeedPast32Bits", Good({"--seed", "4294967296"}), "--seed must be"},
-        Refused{"SeedWithSpace", Good({"--seed", " 5"}), "--seed must be"},
-        Refused{"ZeroWidth", Good({"--size", "0x100"}), "--size must be"},
-        Refused{"NegativeHeight", Good({"--size", "100x-5"}), "--size must be"},
-        Refused{"SideTooLarge", Good({"--size", "32769x100"}), "--size must be"},
-        Refused{"SizeWithoutCross", Good({"--size", "1920"}), "--size must be"},
-        Refused{"SizeWithTail", Good({"--size", "10x10x10"}), "--size must be"},
-        Refused{"PictureZero", Good({"--picture", "0"}), "--picture must be"},
-        Refused{"CountZero", Good({"--count", "0"}), "--count must be"},
+        Refused{"NegativeSeed", Good({"--seed", "-1"}), "option '--seed' needs a whole number"},
+        Refused{"SeedPast32Bits", Good({"--seed", "4294967296"}),
+                "option '--seed' needs a whole number"},
+        Refused{"SeedWithSpace", Good({"--seed", " 5"}), "option '--seed' needs a whole number"},
+        Refused{"ZeroWidth", Good({"--size", "0x100"}), "option '--size' needs WIDTHxHEIGHT"},
+        Refused{"NegativeHeight", Good({"--size", "100x-5"}), "option '--size' needs WIDTHxHEIGHT"},
+        Refused{"SideTooLarge", Good({"--size", "32769x100"}),
+                "option '--size' needs WIDTHxHEIGHT"},
+        Refused{"SizeWithoutCross", Good({"--size", "1920"}), "option '--size' needs WIDTHxHEIGHT"},
+        Refused{"SizeWithTail", Good({"--size", "10x10x10"}), "option '--size' needs WIDTHxHEIGHT"},
+        Refused{"PictureZero", Good({"--picture", "0"}), "option '--picture' needs"},
+        Refused{"CountZero", Good({"--count", "0"}), "option '--count' needs"},
         Refused{"CountPastLastPicture",
                 {"--seed", "1", "--output", "s%d.png", "--picture", "999999", "--count", "3"},
                 "reach past picture"},
@@ -74,15 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"TwoNumbers", {"--seed", "1", "--output", "%d-%d.png"}, "more than one"},
         Refused{"UnknownKind", {"--seed", "1", "--output", "a.jpg"}, "must end in .png"},
         Refused{"NoExtension", {"--seed", "1", "--output", "png"}, "must end in .png"},
-        Refused{"UnknownEdition", Good({"--edition", "dos"}), "--edition must be"},
+        Refused{"UnknownEdition", Good({"--edition", "dos"}), "option '--edition' needs"},
         Refused{"BranchingOutOfRange", Good({"--edition", "window", "--branching", "6"}),
-                "--branching must be 1..5"},
+                "option '--branching' needs 1..5, not '6'"},
         Refused{"ResolutionOutOfRange", Good({"--edition", "window", "--resolution", "0"}),
-                "--resolution must be 1..12"},
+                "option '--resolution' needs 1..12, not '0'"},
         Refused{"SlidersForConsole", Good({"--branching", "2"}), "use --edition window"},
-        Refused{"BackgroundName", Good({"--background", "blue"}), "--background must be"},
-        Refused{"BackgroundShort", Good({"--background", "#fff"}), "--background must be"},
-        Refused{"UnknownStyle", Good({"--style", "pixel"}), "--style must be"},
+        Refused{"BackgroundName", Good({"--background", "blue"}), "option '--background' needs"},
+        Refused{"BackgroundShort", Good({"--background", "#fff"}), "option '--background' needs"},
+        Refused{"UnknownStyle", Good({"--style", "pixel"}), "option '--style' needs"},
         Refused{"ExactWindow", Good({"--style", "exact", "--edition", "window"}),
                 "console pictures only"},
         Refused{"ExactOddSize", Good({"--style", "exact", "--size", "1920x1080"}),
@@ -91,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "640x480 times a whole number"},
         Refused{"DrawsForConsole", Good({"--draws", "10"}), "use --edition window"},
         Refused{"DrawsNegative", Good({"--edition", "window", "--draws", "-1"}),
-                "--draws must be"}),
+                "option '--draws' needs"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(RenderCommandLine, DefaultsAreAConsolePictureOfTheDesktopsSizeOnBlack) {
@@ -147,8 +155,13 @@ TEST(RenderCommandLine, ExactStyleIsTheConsolesOwnSizeUnlessASizeIsGiven) {
 }
 
 TEST(RenderCommandLine, HelpAndVersionWinOverEverythingElse) {
-  EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--help"})));
-  EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--version", "--seed", "1"})));
+  const RenderCommand help = Parse({"--help"});
+  ASSERT_TRUE(std::holds_alternative<CommandLineReply>(help));
+  EXPECT_EQ(std::get<CommandLineReply>(help).exitStatus, 0);
+  EXPECT_EQ(std::get<CommandLineReply>(help).text, RenderHelp());
+  const RenderCommand version = Parse({"--version", "--seed", "1"});
+  ASSERT_TRUE(std::holds_alternative<CommandLineReply>(version));
+  EXPECT_EQ(std::get<CommandLineReply>(version).text.rfind("volutrix-render ", 0), 0u);
   for (const char* option :
        {"--edition", "--seed", "--picture", "--size", "--output", "--count", "--branching",
         "--resolution", "--background", "--style", "--draws", "--force", "--help", "--version"}) {

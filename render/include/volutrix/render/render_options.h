@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 
+#include "volutrix/command_line/command_line_reply.h"
 #include "volutrix/render/output_name.h"
 #include "volutrix/render/picture_source.h"
 #include "volutrix/render/picture_writer.h"
@@ -30,14 +30,9 @@ struct RenderOptions {
   bool force = false;
 };
 
-struct ShowHelp {};
-struct ShowVersion {};
-// A command line that asks for nothing sensible: why, in one line.
-struct UsageError {
-  std::string message;
-};
-
-using RenderCommand = std::variant<RenderOptions, ShowHelp, ShowVersion, UsageError>;
+// The options of a run, or the reply that ends the program at once: the help, the version, or one
+// line about a command line that asks for nothing sensible, as the other programs give them.
+using RenderCommand = CommandLine<RenderOptions>;
 
 // Reads the command line; argv[0] is the program's name and is not read.
 RenderCommand ParseRenderCommand(int argc, char** argv);
