@@ -65,6 +65,25 @@ void CanvasWidget::DockAtBottom(QWidget* bar, int height) {
   PlaceBar();
 }
 
+QRect CanvasWidget::DrawingArea() const {
+  return {0, 0, width(), std::max(0, height() - barHeight_)};
+}
+
+bool CanvasWidget::HasPicture() const {
+  return !image_.isNull() && !DrawingArea().isEmpty();
+}
+
+QImage CanvasWidget::Picture() const {
+  if (!HasPicture())
+    return {};
+  const double ratio = image_.devicePixelRatio();
+  const int height =
+      std::min(image_.height(), static_cast<int>(std::ceil(DrawingArea().height() * ratio)));
+  // New pixels: an implicitly shared image would show the grid's later lines, and would leave the
+  // grid painting into pixels that are no longer the canvas's own once the canvas writes to it.
+  return image_.copy(0, 0, image_.width(), height);
+}
+
 bool CanvasWidget::InOversizedWindow() const {
   const auto* main = dynamic_cast<const MainWindow*>(window());
   return main && main->Oversized();

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QRgb>
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +31,14 @@ class CanvasWidget : public QWidget {
 
   // The bottom bar stays docked here; the canvas places it on every resize.
   void DockAtBottom(QWidget* bar, int height);
+
+  // The drawing area: the widget above the bar, in its logical pixels.
+  QRect DrawingArea() const;
+  // Whether there is a picture to give: a kept image and a drawing area that is not empty.
+  bool HasPicture() const;
+  // The drawing area as it stands, at the image's device pixels and without the bar's strip: a
+  // copy of its own, which the drawing goes on without. Null when there is no picture.
+  QImage Picture() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

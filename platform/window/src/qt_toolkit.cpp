@@ -24,6 +24,7 @@
 #include "canvas_widget.h"
 #include "lost_window_filter.h"
 #include "main_window.h"
+#include "picture_menu.h"
 #include "qt_controls.h"
 #include "start_messages.h"
 #include "twips.h"
@@ -122,6 +123,7 @@ class QtWindow : public window::Window {
         twips_.CoveringPixelsX(design.clientWidth), twips_.CoveringPixelsY(design.clientHeight))));
     main_.setWindowIcon(WindowIcon());
     canvas_ = std::make_unique<CanvasWidget>(ToQt(design.background), &main_);
+    pictureMenu_ = std::make_unique<PictureMenu>(*canvas_);
     main_.setCentralWidget(canvas_.get());
     main_.move(twips_.NearestPixelsX(design.left), twips_.NearestPixelsY(design.top));
     bar_ = std::make_unique<QtBottomBar>(*canvas_, twips_);
@@ -129,6 +131,7 @@ class QtWindow : public window::Window {
   ~QtWindow() override {
     // The client area goes first, while the main window that is its parent still stands.
     bar_.reset();
+    pictureMenu_.reset();
     canvas_.reset();
   }
 
@@ -199,6 +202,7 @@ class QtWindow : public window::Window {
   window::WindowDesign design_;
   Twips twips_;
   std::unique_ptr<CanvasWidget> canvas_;
+  std::unique_ptr<PictureMenu> pictureMenu_;
   std::unique_ptr<QtBottomBar> bar_;
 };
 
