@@ -2,13 +2,14 @@
 # SPDX-License-Identifier: MIT
 # corvenal in a window that another program made, as a screensaver daemon runs it, in a private X
 # server (scripts/with-xvfb):
-#   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE
+#   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE RENDER
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
 # window-destroyed, follows-resize, bad-window, daemon-environment, root-window, sharp (1920x1080,
 # in a screen as large), display-lost; own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
+# RENDER (volutrix-render) draws the pictures that a seed gives, to compare the screen with.
 set -uo pipefail
-check=$1 program=$2 x_test_window=$3 request_close=$4
+check=$1 program=$2 x_test_window=$3 request_close=$4 render=$5
 thin_lines=$(dirname "$0")/thin_lines_past_the_frame.py
 work=$(mktemp -d)
 pid= creator= server=
@@ -35,10 +36,26 @@ make_window() {
   read -r -t 10 window <&"${maker[0]}" || fail "no test window of $1"
 }
 
+# The seed lines, when asked for, go to $work/seeds.
 start_program() {
   started=$(now)
-  "$program" "$@" 2>"$work/stderr" &
+  "$program" "$@" >"$work/seeds" 2>"$work/stderr" &
   pid=$!
+}
+
+# Waits at most 5 s for the program to begin its picture $1 (with --seed).
+wait_for_picture_start() {
+  local deadline=$(($(now) + 5000))
+  until grep -q "^picture $1 seed " "$work/seeds"; do
+    [ "$(now)" -lt "$deadline" ] || fail "picture $1 did not begin within 5 s"
+    sleep 0.01
+  done
+}
+
+# Whether the drawable $1 has anything but black in the area $2 (WxH+X+Y).
+drawn_in() {
+  import -window "$1" "$work/shot.png" &&
+    [ "$(convert "$work/shot.png" -crop "$2" +repage -format '%[fx:maxima>0]' info:)" = 1 ]
 }
 
 # The distinct colours (hex RRGGBB) of the drawable $1 as it is now, one per line.
@@ -70,17 +87,33 @@ wait_for_picture() {
   fail "no picture in $1 within ${2:-2} s of the start"
 }
 
-# Waits at most 40 s (some pictures, not every one, run past the frame) until the drawable $1
-# (1920x1080) shows a sharp picture whose arms run past the 640x480 frame (scaled: the central
-# 1440x1080).
+# Whether the window $1 shows exactly one of the pictures in $work/picture-*.png, as far as it lies
+# on the screen (a screenshot holds no more), and more of it than $2 (WxH).
+shows_a_drawn_picture() {
+  local picture shown
+  import -window "$1" "$work/shot.png" || return 1
+  shown=$(identify -format %wx%h "$work/shot.png") || return 1
+  ((${shown%x*} > ${2%x*} && ${shown#*x} > ${2#*x})) || return 1
+  for picture in "$work"/picture-*.png; do
+    [ "$(compare -metric AE "$work/shot.png" "$picture[$shown+0+0]" null: 2>&1)" = 0 ] && return 0
+  done
+  return 1
+}
+
+# The first pictures of this seed run past the 640x480 frame on a 16:9 screen, on both sides, and
+# reach every quarter of a 4:3 one.
+readonly seed=14
+
+# Waits at most 10 s until the drawable $1 (1920x1080) shows a sharp picture whose arms run past
+# the 640x480 frame (scaled: the central 1440x1080).
 wait_for_sharp_picture() {
-  local deadline=$(($(now) + 40000))
+  local deadline=$(($(now) + 10000))
   until import -window "$1" "$work/shot.png" &&
     convert "$work/shot.png" -depth 8 rgb:"$work/shot.rgb" &&
     python3 "$thin_lines" "$work/shot.rgb" 1920 1080 240 1680; do
     [ "$(now)" -lt "$deadline" ] ||
-      fail "no picture of thin lines reaching past the central 1440x1080 within 40 s"
-    sleep 0.5
+      fail "no picture of thin lines reaching past the central 1440x1080 within 10 s"
+    sleep 0.2
   done
 }
 
@@ -130,15 +163,17 @@ case $check in
     ;;
   follows-resize)
     # Grown in the middle of the pictures, the window is filled anew: the picture reaches past
-    # where the small window ended.
+    # where the small window ended. Every picture lies about the window's middle, which is in that
+    # part; it is looked at until a picture has been drawn there, since a new one begins cleared.
     make_window 320x240
-    start_program --window-id "$window"
+    start_program --window-id "$window" --seed "$seed"
     wait_for_picture "$window"
     xdotool windowsize "$window" 1280 960
-    sleep 1.5
-    import -window "$window" "$work/shot.png" || fail "no screenshot of the grown window"
-    [ "$(convert "$work/shot.png" -crop 960x720+320+240 +repage -format '%[fx:maxima>0]' info:)" = 1 ] ||
-      fail "nothing drawn where the window grew"
+    deadline=$(($(now) + 3000))
+    until drawn_in "$window" 960x720+320+240; do
+      [ "$(now)" -lt "$deadline" ] || fail "nothing drawn where the window grew"
+      sleep 0.05
+    done
     kill -TERM "$pid"
     expect_end 500 0
     ;;
@@ -174,7 +209,7 @@ case $check in
     # The pictures at the window's own resolution: lines one pixel wide rather than blocks of 2x2,
     # and arms that run on past the 640x480 frame (scaled: the central 1440x1080) to the edges.
     make_window 1920x1080
-    start_program --window-id "$window"
+    start_program --window-id "$window" --seed "$seed"
     wait_for_picture "$window" 10
     wait_for_sharp_picture "$window"
     kill -TERM "$pid"
@@ -183,7 +218,7 @@ case $check in
     ;;
   sharp-full-screen)
     # --sharp on the full screen: the title screen as ever, then sharp pictures.
-    start_program --sharp
+    start_program --sharp --seed "$seed"
     sleep 1
     xdotool key x
     wait_for_sharp_picture root
@@ -209,8 +244,14 @@ case $check in
     ;;
   own-window)
     # The largest whole multiple of 640x480 within four fifths of the screen; the title screen
-    # first, then the pictures; a resize in the middle of one, then the close button.
-    start_program --window
+    # first, then the pictures; a resize as the second picture begins, after which the window
+    # shows that picture (or, on a slow machine, the next one) exactly as it is drawn at twice the
+    # size; then the close button.
+    for picture in 2 3; do
+      "$render" --seed "$seed" --picture "$picture" --style exact --size 1280x960 \
+        --output "$work/picture-$picture.png" || fail "volutrix-render could not draw picture $picture"
+    done
+    start_program --window --seed "$seed"
     window=
     for _ in $(seq 100); do
       window=$(xdotool search --onlyvisible --name '^corvenal$' | head -1)
@@ -222,12 +263,12 @@ case $check in
     geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
     [ "$geometry" = 640x480 ] || fail "the window is $geometry, expected 640x480"
     xdotool key --window "$window" x
-    sleep 1
+    wait_for_picture_start 2
     xdotool windowsize "$window" 1280 960
-    deadline=$(($(now) + 3000))
-    until import -window "$window" "$work/shot.png" &&
-      [ "$(convert "$work/shot.png" -crop 640x480+640+480 +repage -format '%[fx:maxima>0]' info:)" = 1 ]; do
-      [ "$(now)" -lt "$deadline" ] || fail "nothing drawn where the window grew"
+    deadline=$(($(now) + 5000))
+    until shows_a_drawn_picture "$window" 640x480; do
+      [ "$(now)" -lt "$deadline" ] ||
+        fail "the grown window did not show picture 2 or 3 of seed $seed at twice the size"
       sleep 0.05
     done
     "$request_close" corvenal || fail "no corvenal window to close"

@@ -5,22 +5,45 @@
 # picture scaled by two), and lit pixels left of column LEFT or from column RIGHT on, past the
 # 640x480 frame as scaled to the screen's height. Exits 0 when both hold.
 #   thin_lines_past_the_frame.py SHOT.rgb WIDTH HEIGHT LEFT RIGHT
+# A look must take well under the second that a picture stays, so the pixels are compared with
+# their neighbours a whole plane at a time, each plane one big number of a byte a pixel.
+import re
 import sys
+
 data = open(sys.argv[1], "rb").read()
 width, height, left, right = (int(v) for v in sys.argv[2:])
-at = lambda x, y: data[3 * (y * width + x):3 * (y * width + x) + 3]
-black = bytes(3)
-lit = [(x, y) for y in range(height) for x in range(width) if at(x, y) != black]
-outside = sum(1 for x, _ in lit if x < left or x >= right)
+count = width * height
+planes = [int.from_bytes(data[channel::3], "big") for channel in range(3)]
+
+
+# One byte a pixel, not zero where the pixel differs from the one `back` pixels before it.
+def differs_from(back):
+    difference = 0
+    for plane in planes:
+        difference |= plane ^ (plane >> (8 * back))
+    return difference
+
+
+lit_mask = (planes[0] | planes[1] | planes[2]).to_bytes(count, "big")
+lit = [found.start() for found in re.finditer(rb"[^\x00]", lit_mask)]
+outside = sum(1 for pixel in lit if pixel % width < left or pixel % width >= right)
+
+# A block of 2x2 alike, marked at its bottom right pixel: that pixel is as the one left of it and
+# the one above it, and the one above is as the one left of that.
+left_differs = differs_from(1)
+apart = left_differs | differs_from(width) | (left_differs >> (8 * width))
+alike = bytearray(apart.to_bytes(count, "big").translate(bytes([1]) + bytes(255)))
+# Blocks have no bottom right pixel in the top row or the left column.
+alike[0:width] = bytes(width)
+alike[0::width] = bytes(height)
+alike += bytes(width + 1)
+
+
 # A pixel of a block of 2x2 alike: every one, were the picture scaled by two.
-def in_block(x, y):
-    c = at(x, y)
-    for dx in (-1, 0):
-        for dy in (-1, 0):
-            if all(0 <= x + dx + i < width and 0 <= y + dy + j < height and
-                   at(x + dx + i, y + dy + j) == c for i in (0, 1) for j in (0, 1)):
-                return True
-    return False
-blocks = sum(1 for x, y in lit if in_block(x, y))
+def in_block(pixel):
+    return alike[pixel] or alike[pixel + 1] or alike[pixel + width] or alike[pixel + width + 1]
+
+
+blocks = sum(1 for pixel in lit if in_block(pixel))
 thin = lit and blocks < len(lit) // 2
 sys.exit(0 if thin and outside > 0 else 1)
