@@ -68,10 +68,11 @@ descendants() {
     descendants "$child"
   done
 }
-mode_pid() {
+# The daemon's descendants whose name (as the kernel keeps it, 15 characters) is $1.
+descendants_named() {
   local candidate
   for candidate in $(descendants "$daemon"); do
-    [ "$(ps -o comm= -p "$candidate")" = corvenal ] && echo "$candidate"
+    [ "$(ps -o comm= -p "$candidate")" = "$1" ] && echo "$candidate"
   done
 }
 
@@ -102,13 +103,27 @@ while [ "$(now)" -lt $((activated + 2000)) ]; do
   sleep 0.05
 done
 [ -n "$shown" ] || fail "no picture on the screen within 2 s of the activation"
-mode=$(mode_pid)
+mode=$(descendants_named corvenal)
 [ -n "$mode" ] || fail "no corvenal process under the daemon"
+helper=$(descendants_named xscreensaver-gf)
+[ -n "$helper" ] || fail "no xscreensaver-gfx process under the daemon"
 
+# The daemon ends a mode through its helper, xscreensaver-gfx, which it ends at the deactivation,
+# and the helper ends the mode on its way out. Now and then the helper acts on its end only at its
+# next timer, up to a minute later; corvenal cannot end before it is told, so its second counts
+# from the helper's end.
 command --deactivate || fail "the daemon refused to deactivate"
-deadline=$(($(now) + 1000))
+deactivated=$(now)
+until ended "$helper"; do
+  [ "$(now)" -lt $((deactivated + 90000)) ] ||
+    fail "xscreensaver-gfx was still running 90 s after the deactivation"
+  sleep 0.01
+done
+told=$(now)
+[ $((told - deactivated)) -le 1000 ] ||
+  echo "note: xscreensaver-gfx ended $((told - deactivated)) ms after the deactivation" >&2
 while ! ended "$mode"; do
-  [ "$(now)" -lt "$deadline" ] || fail "corvenal was still running 1 s after the deactivation"
+  [ "$(now)" -lt $((told + 1000)) ] || fail "corvenal was still running 1 s after xscreensaver-gfx ended"
   sleep 0.01
 done
 
