@@ -2,8 +2,8 @@
 // The console's line painter against a tight integer line loop into the same 640x480 buffer, side
 // by side in one run: once on the segments of real pictures (a few pixels each) and once on long
 // lines. The loop gets its ends already in pixels and never clips, so it is the floor of what
-// painting a line can cost; the painter starts from the logical window's reals, as the program
-// hands them over.
+// painting a line can cost; the painter starts from the logical window's reals and goes through
+// the console canvas, as the program hands them over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +19,7 @@
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/plan_settings.h"
-#include "volutrix/platform/console/console_screen.h"
+#include "volutrix/platform/console/console_canvas.h"
 
 namespace volutrix {
 namespace {
@@ -152,12 +152,12 @@ void TightIntegerLine(PaletteColour* pixels, PixelSegment s) {
 }
 
 void Painter(benchmark::State& state, const Workload& workload) {
-  ConsoleScreen screen;
-  screen.SetLogicalWindow();
+  ConsoleCanvas canvas(false);
+  canvas.SetLogicalWindow();
   for (auto _ : state) {
     for (const Segment& s : workload.segments)
-      screen.DrawLine(s.x0, s.y0, s.x1, s.y1, s.colour);
-    benchmark::DoNotOptimize(screen.pixels().data());
+      canvas.DrawLine(s.x0, s.y0, s.x1, s.y1, s.colour);
+    benchmark::DoNotOptimize(canvas.screen().pixels().data());
   }
   state.SetItemsProcessed(std::int64_t(state.iterations()) *
                           std::int64_t(workload.segments.size()));

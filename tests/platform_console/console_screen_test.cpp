@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 
+#include "raster/reference_line_painter.h"
 #include "volutrix/platform/console/glyph_table.h"
 
 namespace volutrix {
@@ -99,6 +101,75 @@ TEST(ConsoleScreen, LinesFarOffOrNotANumberAreHandledSafely) {
   untouched.PlotPoint(huge, -huge, 2);
   untouched.PlotPoint(640, 10, 2);
   EXPECT_EQ(PaintedPixels(untouched), 0);
+}
+
+// Ends of a picture's lines of every kind: anywhere on and around the screen, on the middle
+// between two pixels (where the exact mapping rounds halves to even) or a hair from it, on the
+// screen's edges, far off and not a number.
+float LogicalEnd(std::mt19937& random, float limit, float pixelsPerUnit) {
+  const auto uniform = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  switch (std::uniform_int_distribution<int>(0, 6)(random)) {
+    case 0:
+      return 0;
+    case 1:
+      return std::nextafter(0.0f, uniform(-1, 1));
+    case 2: {
+      // A middle between two pixels, a little off or as near as single precision can come.
+      const int pixel = std::uniform_int_distribution<int>(0, int(2 * limit))(random);
+      const float middle = (float(pixel) + 0.5f) / pixelsPerUnit - limit;
+      return middle + uniform(-1e-3f, 1e-3f) * float(random() % 2);
+    }
+    case 3:
+      return (random() % 2 ? 1.0f : -1.0f) * (limit + uniform(-1, 1));
+    case 4:
+      return uniform(-1e6f, 1e6f);
+    case 5:
+      return random() % 8 ? uniform(-limit, limit) : std::numeric_limits<float>::quiet_NaN();
+    default:
+      return uniform(-limit - 10, limit + 10);
+  }
+}
+
+// In the logical window, every line paints exactly the pixels that the exact mapping of its ends
+// (in doubles, with a division) gives the reference painter, and the changed box is theirs.
+TEST(ConsoleScreen, LogicalLinesPaintTheExactMappingsPixels) {
+  constexpr int kLines = 6000;
+  constexpr float kShortest = 4;
+  constexpr PaletteColour kColour = 11;
+  std::mt19937 random(2027);
+  ConsoleScreen screen;
+  screen.SetLogicalWindow();
+  int mismatches = 0;
+  for (int n = 0; n < kLines && mismatches < 10; ++n) {
+    float x1 = LogicalEnd(random, 320, 639.0f / 640), y1 = LogicalEnd(random, 240, 479.0f / 480);
+    float x2 = LogicalEnd(random, 320, 639.0f / 640), y2 = LogicalEnd(random, 240, 479.0f / 480);
+    if (n % 2 == 0) {  // most of a picture's segments are short
+      x2 = x1 + std::uniform_real_distribution<float>(-kShortest, kShortest)(random);
+      y2 = y1 + std::uniform_real_distribution<float>(-kShortest, kShortest)(random);
+    }
+    screen.Clear();
+    screen.TakeChanged();
+    screen.DrawLine(x1, y1, x2, y2, kColour);
+
+    const auto pixelX = [](float x) { return (double(x) + 320) * 639 / 640; };
+    const auto pixelY = [](float y) { return (240 - double(y)) * 479 / 480; };
+    int expected = 0;
+    bool same = true;
+    raster::PixelBox expectedBox;
+    raster::reference::PaintLine(pixelX(x1), pixelY(y1), pixelX(x2), pixelY(y2), kScreenWidth,
+                                 kScreenHeight, [&](int x, int y) {
+                                   ++expected;
+                                   same = same && screen.Pixel(x, y) == kColour;
+                                   expectedBox = raster::Union(expectedBox, {x, y, x, y});
+                                 });
+    same = same && PaintedPixels(screen) == expected && screen.TakeChanged() == expectedBox;
+    if (!same) {
+      ++mismatches;
+      ADD_FAILURE() << "line (" << x1 << ", " << y1 << ") - (" << x2 << ", " << y2 << ")";
+    }
+  }
 }
 
 TEST(ConsoleScreen, PrintLinePaintsCellsAndMovesToTheNextRow) {

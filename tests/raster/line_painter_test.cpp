@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -156,6 +157,63 @@ TEST_P(LinePainterAgainstReference, CoversTheSamePixels) {
           ADD_FAILURE() << "stray pixel at offset " << i << " from line " << memory[i] - 1;
           memory[i] = 0;
         }
+      }
+    }
+  }
+}
+
+// Lines between pixels on the grid, every direction and length up to a little past the short lines'
+// table from every pixel near a corner and the middle, and random long ones, cover exactly the
+// reference painter's pixels and nothing else.
+TEST_P(LinePainterAgainstReference, PixelLinesCoverTheSamePixels) {
+  constexpr int kReach = line_detail::kShortReach + 2;
+  constexpr int kLongLines = 2000;
+  const GridCase& grid = GetParam();
+  std::vector<std::uint32_t> memory(std::size_t(grid.stride) * std::size_t(grid.height), 0);
+  const PixelGrid<std::uint32_t> pixels{memory.data(), grid.width, grid.height, grid.stride};
+  const ShortLineOffsets shortLines = ShortLineOffsetsFor(grid.stride);
+  std::mt19937 random(7);
+  const auto onGrid = [&](int x, int y) {
+    return x >= 0 && x < grid.width && y >= 0 && y < grid.height;
+  };
+  std::vector<std::array<int, 4>> lines;
+  for (const int x : {0, 1, grid.width / 2, grid.width - 2, grid.width - 1}) {
+    for (const int y : {0, 1, grid.height / 2, grid.height - 1}) {
+      for (int dy = -kReach; dy <= kReach; ++dy) {
+        for (int dx = -kReach; dx <= kReach; ++dx)
+          lines.push_back({x, y, x + dx, y + dy});
+      }
+    }
+  }
+  for (int n = 0; n < kLongLines; ++n) {
+    lines.push_back({std::uniform_int_distribution<int>(0, grid.width - 1)(random),
+                     std::uniform_int_distribution<int>(0, grid.height - 1)(random),
+                     std::uniform_int_distribution<int>(0, grid.width - 1)(random),
+                     std::uniform_int_distribution<int>(0, grid.height - 1)(random)});
+  }
+  constexpr std::size_t kLinesPerSweep = 256;
+  int mismatches = 0;
+  for (std::size_t n = 0; n < lines.size() && mismatches < 10; ++n) {
+    const auto& [x0, y0, x1, y1] = lines[n];
+    if (onGrid(x0, y0) && onGrid(x1, y1)) {
+      PaintPixelLine(pixels, shortLines, x0, y0, x1, y1, std::uint32_t{1});
+      bool same = true;
+      reference::PaintIntegerLine(x0, y0, x1, y1, grid.width, grid.height, [&](int x, int y) {
+        std::uint32_t& pixel = memory[std::size_t(y * grid.stride + x)];
+        same = same && pixel == 1;
+        pixel = 0;
+      });
+      if (!same) {
+        ++mismatches;
+        ADD_FAILURE() << "line (" << x0 << ", " << y0 << ") - (" << x1 << ", " << y1 << ")";
+      }
+    }
+    // Whatever a line wrote beyond its own pixels is still there to be found.
+    if (n % kLinesPerSweep == kLinesPerSweep - 1 || n == lines.size() - 1) {
+      if (std::count(memory.begin(), memory.end(), 0u) != std::ptrdiff_t(memory.size())) {
+        ++mismatches;
+        ADD_FAILURE() << "stray pixels from the lines up to " << n;
+        std::fill(memory.begin(), memory.end(), 0u);
       }
     }
   }

@@ -30,13 +30,6 @@ void ConsoleCanvas::PlotPoint(float x, float y, PaletteColour colour) {
     screen_.PlotPoint(x, y, colour);
 }
 
-void ConsoleCanvas::DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
-  if (showsSharp_)
-    picture_.DrawLine(x1, y1, x2, y2, colour);
-  else
-    screen_.DrawLine(x1, y1, x2, y2, colour);
-}
-
 bool ConsoleCanvas::TakeChanged() {
   const bool screenChanged = !screen_.TakeChanged().Empty();
   return showsSharp_ ? picture_.Changed() : screenChanged;

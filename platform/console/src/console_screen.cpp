@@ -13,13 +13,6 @@ namespace {
 
 constexpr PaletteColour kBackground = 0;
 constexpr PaletteColour kDefaultTextColour = 15;
-constexpr PaletteColour kColourMask = 0x0F;
-
-// The logical window: x from -320 to 320 and y from -240 to 240, y up.
-constexpr double kLogicalLeft = -320;
-constexpr double kLogicalTop = 240;
-constexpr double kLogicalWidth = 640;
-constexpr double kLogicalHeight = 480;
 
 }  // namespace
 
@@ -67,8 +60,8 @@ void ConsoleScreen::SetLogicalWindow() {
 ConsoleScreen::PixelPoint ConsoleScreen::ToPixels(float x, float y) const {
   if (!logicalWindow_)
     return {x, y};
-  return {(double(x) - kLogicalLeft) * (kScreenWidth - 1) / kLogicalWidth,
-          (kLogicalTop - double(y)) * (kScreenHeight - 1) / kLogicalHeight};
+  return {(double(x) - logical_window::kLeft) * (kScreenWidth - 1) / logical_window::kWidth,
+          (logical_window::kTop - double(y)) * (kScreenHeight - 1) / logical_window::kHeight};
 }
 
 void ConsoleScreen::PlotPoint(float x, float y, PaletteColour colour) {
@@ -83,12 +76,10 @@ void ConsoleScreen::PlotPoint(float x, float y, PaletteColour colour) {
   MarkChanged({int(px), int(py), int(px), int(py)});
 }
 
-void ConsoleScreen::DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
+void ConsoleScreen::DrawLineExactly(float x1, float y1, float x2, float y2, PaletteColour colour) {
   const PixelPoint from = ToPixels(x1, y1), to = ToPixels(x2, y2);
-  const raster::PixelGrid<PaletteColour> grid{pixels_.data(), kScreenWidth, kScreenHeight,
-                                              kScreenWidth};
   MarkChanged(
-      raster::PaintLine(grid, from.x, from.y, to.x, to.y, PaletteColour(colour & kColourMask)));
+      raster::PaintLine(Grid(), from.x, from.y, to.x, to.y, PaletteColour(colour & kColourMask)));
 }
 
 void ConsoleScreen::PaintGlyph(int row, int column, unsigned char character) {
@@ -105,8 +96,8 @@ void ConsoleScreen::PaintGlyph(int row, int column, unsigned char character) {
 
 raster::PixelBox ConsoleScreen::TakeChanged() {
   const raster::PixelBox changed = changed_;
-  changed_ = {};
-  return changed;
+  changed_ = kNothingChanged;
+  return changed.Empty() ? raster::PixelBox{} : changed;
 }
 
 }  // namespace volutrix

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "volutrix/raster/pixel_grid.h"
 
@@ -31,16 +31,28 @@ struct Walk {
   std::int64_t error, errorGrowth, errorFall;
 };
 
+// `ifSet` where `mask` is all ones, `ifClear` where it is all zeros. A picture's segments point
+// every way at random, so the painter chooses between axes and directions so, never by a branch
+// that the processor would mispredict half the time (a compiler may turn a plain `?:` into one).
+constexpr std::int64_t Select(std::int64_t mask, std::int64_t ifSet, std::int64_t ifClear) {
+  return (ifSet & mask) | (ifClear & ~mask);
+}
+
+// std::llabs, which is not constexpr, for the short lines' table.
+constexpr std::int64_t Magnitude(std::int64_t a) {
+  return a < 0 ? -a : a;
+}
+
 // The walk of a line with both ends on the grid, from its first end to its second.
-inline Walk WalkOf(const IntegerLine& line) {
+constexpr Walk WalkOf(const IntegerLine& line) {
   const std::int64_t dx = line.x1 - line.x0, dy = line.y1 - line.y0;
-  const bool alongX = std::llabs(dx) >= std::llabs(dy);
-  const std::int64_t steps = alongX ? std::llabs(dx) : std::llabs(dy);
-  const std::int64_t minorDelta = alongX ? dy : dx;
+  const std::int64_t lengthX = Magnitude(dx), lengthY = Magnitude(dy);
+  const bool alongX = lengthX >= lengthY;
+  const std::int64_t steps = std::max(lengthX, lengthY);
   // With the shorter coordinate falling, a half must round the other way than with it rising.
-  const std::int64_t halfBias = minorDelta < 0 ? 1 : 0;
+  const std::int64_t halfBias = Select(-std::int64_t{alongX}, dy, dx) < 0 ? 1 : 0;
   return {line.x0,         line.y0,         steps + 1,         alongX,
-          dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, -steps - halfBias, 2 * std::llabs(minorDelta),
+          dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, -steps - halfBias, 2 * std::min(lengthX, lengthY),
           2 * steps};
 }
 
@@ -58,27 +70,118 @@ inline std::int64_t RoundToNearest(double value) {
   return std::int64_t((value + kNoFractionBits) - kNoFractionBits);
 }
 
+// Whether the shorter coordinate moves is as good as random on a picture's segments, and a
+// mispredicted branch costs more than a pixel: the step is chosen by a mask instead, all ones
+// exactly when the error is no longer negative.
 template <typename Pixel>
-void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) {
+constexpr void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) {
   const std::ptrdiff_t stepX = walk.stepX, stepY = walk.stepY * grid.stride;
-  const std::ptrdiff_t majorStep = walk.alongX ? stepX : stepY;
-  const std::ptrdiff_t minorStep = walk.alongX ? stepY : stepX;
+  const std::ptrdiff_t majorStep = Select(-std::int64_t{walk.alongX}, stepX, stepY);
+  const std::ptrdiff_t minorStep = stepX + stepY - majorStep;
   std::ptrdiff_t offset = walk.y * grid.stride + walk.x;
   std::int64_t error = walk.error;
   for (std::int64_t left = walk.pixels;;) {
     grid.pixels[offset] = colour;
     if (--left == 0)
       break;
-    offset += majorStep;
     error += walk.errorGrowth;
-    if (error >= 0) {
-      offset += minorStep;
-      error -= walk.errorFall;
-    }
+    const std::int64_t minorMoves = -std::int64_t{error >= 0};
+    offset += majorStep + (minorStep & minorMoves);
+    error -= walk.errorFall & minorMoves;
   }
 }
 
+// Nearly all of a picture's segments (96%) reach at most kShortReach pixels along either axis.
+// Their walks are taken once, into a table: such a line is then kShortPixels stores at the table's
+// places, with no set-up and no loop whose end the processor would have to guess. A walk of fewer
+// pixels repeats its last one, which paints nothing new. Eight stores cost a picture's lines of
+// 2.8 pixels on average less than a shorter reach with more of them left to the loop.
+inline constexpr int kShortReach = 7;
+inline constexpr int kShortPixels = kShortReach + 1;
+inline constexpr int kShortSide = 2 * kShortReach + 1;
+inline constexpr int kShortWalkCount = kShortSide * kShortSide;
+
+// The short walk from a line's first end to its second, `dx` and `dy` pixels away.
+constexpr std::size_t ShortWalkIndex(int dx, int dy) {
+  return std::size_t((dy + kShortReach) * kShortSide + dx + kShortReach);
+}
+
+// Each short walk's pixels, from its first: the walk itself painted into a grid of its own.
+struct ShortWalk {
+  std::array<std::int8_t, kShortPixels> x, y;
+};
+
+constexpr std::array<ShortWalk, kShortWalkCount> ShortWalks() {
+  std::array<ShortWalk, kShortWalkCount> walks{};
+  for (int dy = -kShortReach; dy <= kShortReach; ++dy) {
+    for (int dx = -kShortReach; dx <= kShortReach; ++dx) {
+      std::array<bool, std::size_t{kShortSide} * kShortSide> painted{};
+      PaintWalk(PixelGrid<bool>{painted.data(), kShortSide, kShortSide, kShortSide},
+                WalkOf({kShortReach, kShortReach, kShortReach + dx, kShortReach + dy}), true);
+      ShortWalk& walk = walks[ShortWalkIndex(dx, dy)];
+      int count = 0;
+      for (int y = 0; y < kShortSide; ++y) {
+        for (int x = 0; x < kShortSide; ++x) {
+          if (!painted[std::size_t(y * kShortSide + x)])
+            continue;
+          for (int i = count++; i < kShortPixels; ++i) {
+            walk.x[std::size_t(i)] = std::int8_t(x - kShortReach);
+            walk.y[std::size_t(i)] = std::int8_t(y - kShortReach);
+          }
+        }
+      }
+    }
+  }
+  return walks;
+}
+
+// A longer line costs its loop anyway; kept out of line, it leaves a short line's caller the
+// registers it needs.
+template <typename Pixel>
+[[gnu::noinline]] void PaintLongLine(PixelGrid<Pixel> grid, int x0, int y0, int x1, int y1,
+                                     Pixel colour) {
+  PaintWalk(grid, WalkOf({x0, y0, x1, y1}), colour);
+}
+
 }  // namespace line_detail
+
+// Where the pixels of every short line lie in memory, from the line's first pixel, in grids whose
+// rows are `stride` pixels apart: made once for a stride (at compile time where it is a constant),
+// it spares a short line every multiplication.
+struct ShortLineOffsets {
+  std::array<std::array<std::int32_t, line_detail::kShortPixels>, line_detail::kShortWalkCount>
+      offsets;
+};
+
+constexpr ShortLineOffsets ShortLineOffsetsFor(std::ptrdiff_t stride) {
+  constexpr auto kWalks = line_detail::ShortWalks();
+  ShortLineOffsets lines{};
+  for (std::size_t walk = 0; walk < kWalks.size(); ++walk) {
+    for (std::size_t i = 0; i < std::size_t{line_detail::kShortPixels}; ++i)
+      lines.offsets[walk][i] = std::int32_t(kWalks[walk].y[i] * stride + kWalks[walk].x[i]);
+  }
+  return lines;
+}
+
+// Paints the line between the centres of two pixels, both on the grid, both included, taking the
+// same pixels as PaintLine does for those ends; `shortLines` must be made for the grid's stride.
+// Always inlined: a short line costs little more than a call.
+template <typename Pixel>
+[[gnu::always_inline]] inline void PaintPixelLine(PixelGrid<Pixel> grid,
+                                                  const ShortLineOffsets& shortLines, int x0,
+                                                  int y0, int x1, int y1, Pixel colour) {
+  const int dx = x1 - x0, dy = y1 - y0;
+  const auto withinReach = [](int d) {
+    return unsigned(d + line_detail::kShortReach) < unsigned(line_detail::kShortSide);
+  };
+  if (withinReach(dx) && withinReach(dy)) {
+    Pixel* const first = grid.pixels + y0 * grid.stride + x0;
+    for (const std::int32_t offset : shortLines.offsets[line_detail::ShortWalkIndex(dx, dy)])
+      first[offset] = colour;
+  } else {
+    line_detail::PaintLongLine(grid, x0, y0, x1, y1, colour);
+  }
+}
 
 // Paints a solid line one pixel wide between two points given in pixel coordinates (pixel (x, y)
 // covers x - 0.5 to x + 0.5), both ends included, cut at the grid's edge: a cut line paints

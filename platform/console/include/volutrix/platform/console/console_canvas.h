@@ -24,7 +24,14 @@ class ConsoleCanvas {
   void MoveCursor(int row, int column) { screen_.MoveCursor(row, column); }
   void PrintLine(std::string_view text) { screen_.PrintLine(text); }
   void PlotPoint(float x, float y, PaletteColour colour);
-  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour);
+  // Inline: a picture's segments are a few pixels each, and a call more would be a good part of
+  // one.
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
+    if (showsSharp_)
+      picture_.DrawLine(x1, y1, x2, y2, colour);
+    else
+      screen_.DrawLine(x1, y1, x2, y2, colour);
+  }
 
   // Whether the output shows the sharp picture rather than the 640x480 screen scaled.
   bool showsSharp() const { return showsSharp_; }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "volutrix/geometry/colours.h"
+#include "volutrix/platform/console/logical_window.h"
+#include "volutrix/raster/line_painter.h"
 #include "volutrix/raster/pixel_grid.h"
 
 namespace volutrix {
@@ -31,7 +35,25 @@ class ConsoleScreen {
   void PrintLine(std::string_view text);
   void SetLogicalWindow();
   void PlotPoint(float x, float y, PaletteColour colour);
-  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour);
+  // Inline for a picture's segments, a few pixels each, where a call would be a good part of the
+  // cost: those on the screen with their ends clear of a pixel's edge need neither a division nor
+  // a cut, and are tested all at once before the one branch on it all.
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
+    namespace window = logical_window;
+    if (logicalWindow_) {
+      const window::Rounded fromX = window::Round((x1 + window::kLeftOffset) * kPixelsPerUnitX);
+      const window::Rounded fromY = window::Round((window::kTopOffset - y1) * kPixelsPerUnitY);
+      const window::Rounded toX = window::Round((x2 + window::kLeftOffset) * kPixelsPerUnitX);
+      const window::Rounded toY = window::Round((window::kTopOffset - y2) * kPixelsPerUnitY);
+      if (fromX.ClearOfMiddle() & fromY.ClearOfMiddle() & toX.ClearOfMiddle() &
+          toY.ClearOfMiddle() & fromX.Within(kScreenWidth) & fromY.Within(kScreenHeight) &
+          toX.Within(kScreenWidth) & toY.Within(kScreenHeight)) {
+        DrawPixelLine(fromX.Pixel(), fromY.Pixel(), toX.Pixel(), toY.Pixel(), colour);
+        return;
+      }
+    }
+    DrawLineExactly(x1, y1, x2, y2, colour);
+  }
 
   const Pixels& pixels() const { return pixels_; }
   PaletteColour Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
@@ -53,14 +75,37 @@ class ConsoleScreen {
     return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
   }
   PixelPoint ToPixels(float x, float y) const;
+  void DrawLineExactly(float x1, float y1, float x2, float y2, PaletteColour colour);
+
+  // The changed box is a real one or kNothingChanged, never another empty box, so that a line need
+  // not ask whether it is the first.
+  void DrawPixelLine(int x0, int y0, int x1, int y1, PaletteColour colour) {
+    changed_ = {std::min({changed_.left, x0, x1}), std::min({changed_.top, y0, y1}),
+                std::max({changed_.right, x0, x1}), std::max({changed_.bottom, y0, y1})};
+    raster::PaintPixelLine(Grid(), kShortLines, x0, y0, x1, y1,
+                           PaletteColour(colour & kColourMask));
+  }
+  raster::PixelGrid<PaletteColour> Grid() {
+    return {pixels_.data(), kScreenWidth, kScreenHeight, kScreenWidth};
+  }
   void PaintGlyph(int row, int column, unsigned char character);
+
+  static constexpr PaletteColour kColourMask = 0x0F;
+  static constexpr float kPixelsPerUnitX = float((kScreenWidth - 1) / logical_window::kWidth);
+  static constexpr float kPixelsPerUnitY = float((kScreenHeight - 1) / logical_window::kHeight);
+  static constexpr raster::ShortLineOffsets kShortLines = raster::ShortLineOffsetsFor(kScreenWidth);
+  // What changed when nothing did: a box that the first painted box replaces under a plain
+  // minimum and maximum.
+  static constexpr raster::PixelBox kNothingChanged{
+      std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+      std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
 
   Pixels pixels_{};
   PaletteColour textColour_ = 0;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool logicalWindow_ = false;
-  raster::PixelBox changed_;
+  raster::PixelBox changed_ = kNothingChanged;
 };
 
 }  // namespace volutrix

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace volutrix::logical_window {
+
+// The logical window: x from -320 to 320 and y from -240 to 240, y up, over the screen's 640x480
+// pixels. A point maps exactly to ((x + 320) * 639 / 640, (240 - y) * 479 / 480) in doubles.
+inline constexpr double kLeft = -320;
+inline constexpr double kTop = 240;
+inline constexpr double kWidth = 640;
+inline constexpr double kHeight = 480;
+
+// The same mapping in single precision and as a product, for a line's ends that lie on the screen:
+// no division, and never more than 2^-13 pixels from the exact mapping there.
+inline constexpr float kLeftOffset = -float(kLeft);
+inline constexpr float kTopOffset = float(kTop);
+
+// Such a mapped coordinate is rounded to the nearest 2^-kFractionBits by adding
+// 1.5 * 2^(23 - kFractionBits), which leaves the sum no more binary places; the sum's low bits are
+// then the coordinate in those units. A coordinate far off, infinite or not a number gives bits
+// that lie far off the screen too.
+inline constexpr int kFractionBits = 8;
+inline constexpr std::uint32_t kHalfPixel = std::uint32_t{1} << (kFractionBits - 1);
+inline constexpr std::uint32_t kFractionMask = (std::uint32_t{1} << kFractionBits) - 1;
+inline constexpr float kFixedPointBias = 0x1.8p23f / float(std::uint32_t{1} << kFractionBits);
+
+// A coordinate mapped by the product, in fixed point, with half a pixel added: its whole pixels
+// are then its nearest pixel. No fraction at all means that it lay on the middle between two
+// pixels, nearer than the product's error can tell apart: such an end is left to the exact
+// mapping, which rounds halves to even. Any other end has the exact mapping's nearest pixel.
+struct Rounded {
+  std::uint32_t fixed;
+
+  bool ClearOfMiddle() const { return (fixed & kFractionMask) != 0; }
+  int Pixel() const { return std::int32_t(fixed) >> kFractionBits; }
+  bool Within(int pixels) const { return unsigned(Pixel()) < unsigned(pixels); }
+};
+
+inline Rounded Round(float mapped) {
+  return {std::bit_cast<std::uint32_t>(mapped + kFixedPointBias) -
+          std::bit_cast<std::uint32_t>(kFixedPointBias) + kHalfPixel};
+}
+
+}  // namespace volutrix::logical_window
