@@ -50,7 +50,9 @@ wait_until() {  # BOUND_MS MESSAGE COMMAND...: fails with MESSAGE unless COMMAND
 }
 
 start_x() {  # [SIZE [DEPTH]]: a private X server with one screen, 1024x768x24 unless given
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x${2:-24}" -nolisten tcp 3>"$work/display" \
+  # -noreset: a server that resets when its last client leaves refuses the clients that connect
+  # meanwhile, and the cases start and end many programs one after another.
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x${2:-24}" -nolisten tcp -noreset 3>"$work/display" \
     2>"$work/xvfb.log" &
   helpers+=($!)
   wait_until "$helper_start_ms" "Xvfb did not start" test -s "$work/display"
