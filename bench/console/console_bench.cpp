@@ -4,7 +4,9 @@
 // sizes, and on SDL's headless dummy driver beside them):
 // - a whole picture through the SDL backend (a key poll at every step, presents throttled)
 //   against the same picture painted into memory alone: the backend's overhead;
-// - a present of the whole window against a plain update of the window's surface, same rectangle;
+// - the present that follows a picture drawn on a cleared screen against a plain update of the
+//   window's surface of the same rectangle (and, beside them, a present of the whole window, as
+//   after an exposure, against a plain update of the whole window);
 // - the share of a core that a two-second wait for a key uses.
 #include <benchmark/benchmark.h>
 
@@ -126,6 +128,49 @@ void PictureThroughSdlBackend(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
 }
 
+// The picture after `plan` in turn, drawn on a cleared screen as the program draws it, up to the
+// present.
+void DrawNextPicture(SdlConsoleServices& services, DrawingSurface<ConsoleEdition>& surface,
+                     std::size_t& next) {
+  services.ClearScreen();
+  DrawPicture(Plans()[next++ % Plans().size()], surface, [] {});
+}
+
+// The present that shows a freshly drawn picture, as before the tune or the pause that follows it.
+void PresentAfterPicture(benchmark::State& state) {
+  SdlConsoleServices& services = Backend();
+  ConsoleSurface surface(services);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    DrawNextPicture(services, surface, next);
+    state.ResumeTiming();
+    services.PresentIfChanged();
+  }
+}
+
+// What SDL itself costs to bring the same rectangles to the display, after the same pictures.
+void PlainUpdateAfterPicture(benchmark::State& state) {
+  SdlConsoleServices& services = Backend();
+  ConsoleSurface surface(services);
+  // Two rounds learn the rectangle that the present after each picture brings to the display,
+  // each picture following the one before it in turn as in the timed rounds.
+  std::vector<SDL_Rect> updated(Plans().size());
+  std::size_t next = 0;
+  for (std::size_t round = 0; round < 2 * Plans().size(); ++round) {
+    DrawNextPicture(services, surface, next);
+    services.PresentIfChanged();
+    updated[(next - 1) % Plans().size()] = services.lastUpdate();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    DrawNextPicture(services, surface, next);
+    state.ResumeTiming();
+    SDL_UpdateWindowSurfaceRects(services.window(), &updated[(next - 1) % Plans().size()], 1);
+  }
+  services.Present();
+}
+
 void WholePresent(benchmark::State& state) {
   SdlConsoleServices& services = Backend();
   for (auto _ : state)
@@ -161,6 +206,8 @@ void PauseUntilKey(benchmark::State& state) {
 
 BENCHMARK(PictureInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(PictureThroughSdlBackend)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainUpdateAfterPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentAfterPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainSurfaceUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholePresent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PauseUntilKey)
@@ -196,8 +243,8 @@ int main(int argc, char** argv) {
   };
   report(reporter.realTime, "picture through the backend / in memory alone",
          "PictureThroughSdlBackend", "PictureInMemory", volutrix::bench::Bound::AtMost, 1.3);
-  report(reporter.realTime, "present / plain window-surface update", "WholePresent",
-         "PlainSurfaceUpdate", volutrix::bench::Bound::AtMost, 1.2);
+  report(reporter.realTime, "present after a picture / plain window-surface update",
+         "PresentAfterPicture", "PlainUpdateAfterPicture", volutrix::bench::Bound::AtMost, 1.2);
   const auto pause = reporter.realTime.find("PauseUntilKey/iterations:1/process_time/real_time");
   if (pause != reporter.realTime.end()) {
     volutrix::bench::ReportFigure(where + "CPU time / wall time of a two-second wait for a key",

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -364,6 +365,48 @@ TEST_F(SdlConsoleServicesTest, OnlyWhatChangedIsWrittenToTheWindow) {
   EXPECT_EQ((Uint32(red) << 16) | (Uint32(green) << 8) | blue, 0xFF5555u);
   EXPECT_EQ(untouched, kMarker);
 }
+
+struct WindowSize {
+  int width, height;
+  friend void PrintTo(const WindowSize& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+  }
+};
+
+class SdlPresentAfterAPicture : public SdlConsoleServicesTest,
+                                public ::testing::WithParamInterface<WindowSize> {};
+
+// What the window shows after a cleared screen and a new picture is what a whole present of that
+// picture shows, at every scale.
+TEST_P(SdlPresentAfterAPicture, ShowsItAsAWholePresentDoes) {
+  ResizeWindow(GetParam().width, GetParam().height);
+  services_->PauseSeconds(-1);  // takes the resize's events, and presents the window whole
+  services_->SetLogicalWindow();
+  for (int picture = 0; picture < 2; ++picture) {
+    services_->ClearScreen();
+    // The pictures' short lines lie apart: the second shows only if the first is painted over.
+    for (int segment = 0; segment < 200; ++segment) {
+      const auto x = float(segment * 3 % 300 - 320 + picture * 320);
+      const auto y = float(segment * 7 % 480 - 240);
+      services_->DrawLine(x, y, x + 2, y - 3, PaletteColour(1 + segment % 15));
+    }
+    services_->PlayTune("");
+  }
+  SDL_Surface* output = SDL_GetWindowSurface(services_->window());
+  const std::size_t bytes = std::size_t(output->pitch) * std::size_t(output->h);
+  const std::vector<Uint8> presented(static_cast<Uint8*>(output->pixels),
+                                     static_cast<Uint8*>(output->pixels) + bytes);
+  services_->Present();
+  EXPECT_EQ(std::memcmp(presented.data(), output->pixels, bytes), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlConsoleServices, SdlPresentAfterAPicture,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1400, 1000},
+                                           WindowSize{600, 400}),
+                         [](const auto& row) {
+                           return std::to_string(row.param.width) + "x" +
+                                  std::to_string(row.param.height);
+                         });
 
 // Whatever the size of the window, only the part of it that lies on the screen is drawn.
 TEST_F(SdlConsoleServicesTest, NothingOffTheScreenIsDrawn) {

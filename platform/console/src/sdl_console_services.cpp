@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,36 +106,24 @@ bool IsHeadless(const char* driver) {
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Whether after this window event the window's pixels are no longer worth writing into as the
+// picture is painted: a new size gives a new surface, and nobody sees a hidden window. (A move is
+// seen at the next present, which then writes everything that has come into view.)
+bool MayChangeTheOutput(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 SDL_Rect PictureRect(int outputWidth, int outputHeight) {
   const PictureArea area = FitPicture(outputWidth, outputHeight);
   return {area.x, area.y, area.width, area.height};
-}
-
-// The first of the output pixels (along one axis of a picture shown `outputSpan` wide) that shows
-// picture pixel `source` or a later one: output pixel i shows picture pixel
-// i·sourceSpan/outputSpan.
-int FirstOutputPixel(int source, int outputSpan, int sourceSpan) {
-  return int((std::int64_t{source} * outputSpan + sourceSpan - 1) / sourceSpan);
-}
-
-// The output pixels that show the picture pixels in `box`.
-SDL_Rect OutputArea(const raster::PixelBox& box, const SDL_Rect& target) {
-  const int left = target.x + FirstOutputPixel(box.left, target.w, kScreenWidth);
-  const int right = target.x + FirstOutputPixel(box.right + 1, target.w, kScreenWidth);
-  const int top = target.y + FirstOutputPixel(box.top, target.h, kScreenHeight);
-  const int bottom = target.y + FirstOutputPixel(box.bottom + 1, target.h, kScreenHeight);
-  return {left, top, right - left, bottom - top};
-}
-
-// One row of the picture in the output's pixels: each run of output columns repeats one picture
-// pixel, whose colour is looked up once.
-template <typename OutputPixel>
-void WriteRow(void* row, const PaletteColour* source,
-              const std::vector<SdlConsoleServices::ColumnRun>& runs,
-              const std::array<Uint32, 16>& palette) {
-  auto* out = static_cast<OutputPixel*>(row);
-  for (const auto& run : runs)
-    out = std::fill_n(out, run.length, OutputPixel(palette[source[run.source] & 0x0F]));
 }
 
 // The part of a window of this size that lies on a screen: nothing outside it is ever drawn.
@@ -314,6 +301,8 @@ void SdlConsoleServices::OnVisibilityEvent(Uint8 windowEvent) {
   lastVisibilityChange_ = Clock::now();
   // Taken while SDL still handles the event, before the window can be shown again, so that SDL
   // finds no full screen to return to when it is.
+  if (hidden)
+    outputCurrent_ = false;
   if (hidden && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN)) {
     SDL_SetWindowFullscreen(window_.get(), 0);
     fullScreenLeft_ = true;
@@ -325,6 +314,7 @@ void SdlConsoleServices::ReturnToFullScreenOnceSettled() {
       !(SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
   if (fullScreenLeft_ && visible && Clock::now() - lastVisibilityChange_ >= kFullScreenSettling) {
     fullScreenLeft_ = false;
+    outputCurrent_ = false;
     SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 }
@@ -466,6 +456,8 @@ void SdlConsoleServices::HandleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT:
+      if (MayChangeTheOutput(event.window.event))
+        outputCurrent_ = false;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -474,6 +466,7 @@ void SdlConsoleServices::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      outputCurrent_ = false;
       Present();
       break;
     default:
@@ -499,7 +492,13 @@ void SdlConsoleServices::WaitUntil(Clock::time_point deadline, bool untilPress) 
 }
 
 void SdlConsoleServices::ClearScreen() {
+  // Painting over what the old picture painted costs far less than filling the picture's whole
+  // rectangle, on a large screen most of all.
+  if (outputCurrent_)
+    unshown_ = raster::Union(unshown_, output_.Erase(canvas_.screen().pixels()));
   canvas_.Clear();
+  if (outputCurrent_)
+    canvas_.screen().TakeChanged();
   // The cleared screen is shown only if the picture drawn next does not follow within a frame: its
   // present is put off to a frame from now, once between presents, so that a flood of new
   // pictures is still shown.
@@ -509,20 +508,41 @@ void SdlConsoleServices::ClearScreen() {
   }
 }
 
+void SdlConsoleServices::SetLogicalWindow() {
+  canvas_.SetLogicalWindow();
+  // The sharp picture is written into the window's pixels as it is presented.
+  if (canvas_.showsSharp())
+    outputCurrent_ = false;
+}
+
+void SdlConsoleServices::WriteChanged() {
+  if (!outputCurrent_)
+    return;
+  const raster::PixelBox changed = canvas_.screen().TakeChanged();
+  if (changed.Empty())
+    return;
+  output_.Write(canvas_.screen().pixels(), changed);
+  unshown_ = raster::Union(unshown_, changed);
+}
+
 void SdlConsoleServices::PresentIfChanged() {
   if (canvas_.showsSharp()) {
     if (canvas_.sharp().Changed())
-      PresentPart({}, false);
+      PresentWindow(false);
     return;
   }
-  const raster::PixelBox changed = canvas_.screen().TakeChanged();
-  if (!changed.Empty())
-    PresentPart(changed, false);
+  if (outputCurrent_) {
+    if (!unshown_.Empty())
+      PresentWindow(false);
+    return;
+  }
+  if (!canvas_.screen().TakeChanged().Empty())
+    PresentWindow(true);
 }
 
 void SdlConsoleServices::Present() {
   canvas_.screen().TakeChanged();
-  PresentPart({}, true);
+  PresentWindow(true);
 }
 
 SDL_Surface* SdlConsoleServices::Output() {
@@ -534,99 +554,48 @@ SDL_Surface* SdlConsoleServices::Output() {
   SDL_Surface* output = SDL_GetWindowSurface(window_.get());
   if (output == nullptr || !ShowsThePalette(output->format->format))
     return nullptr;
-  if (output->format->format != outputFormat_) {
-    for (std::size_t colour = 0; colour < kPcPalette.size(); ++colour) {
-      const Uint32 rgb = kPcPalette[colour];
-      outputPalette_[colour] =
-          SDL_MapRGB(output->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb));
-    }
-    outputFormat_ = output->format->format;
-  }
   return output;
 }
 
-void SdlConsoleServices::PresentPart(const raster::PixelBox& changed, bool whole) {
+void SdlConsoleServices::PresentWindow(bool whole) {
   lastPresent_ = Clock::now();
   presentPutOff_ = false;
   // Nobody sees a hidden or minimised window; it is presented whole when it is shown again.
-  if (!shown_ || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+  if (!shown_ || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+    outputCurrent_ = false;
     return;
+  }
   SDL_Surface* output = Output();
-  if (output == nullptr)
+  if (output == nullptr) {
+    outputCurrent_ = false;
     return;
+  }
   const SDL_Rect visible = VisibleArea(window_.get(), output->w, output->h);
+  const bool sameOutput = output_.Attach(output, visible);
   if (canvas_.showsSharp()) {
-    PresentSharp(output, visible, whole);
+    PresentSharp(visible, whole);
     return;
   }
-  const SDL_Rect target = PictureRect(output->w, output->h);
-  const SDL_Rect area = whole ? target : OutputArea(changed, target);
-  SDL_Rect shown = {0, 0, 0, 0};
-  SDL_IntersectRect(&area, &visible, &shown);
+  if (whole || !outputCurrent_ || !sameOutput) {
+    UpdateWindow(output_.WriteWhole(canvas_.screen().pixels()));
+    outputCurrent_ = true;
+  } else {
+    UpdateWindow(output_.Shown(unshown_));
+  }
+  unshown_ = {};
+}
 
-  if (whole) {
-    // The borders around the picture, as far as they can be seen.
-    const SDL_Rect borders[] = {
-        {visible.x, visible.y, visible.w, target.y - visible.y},
-        {visible.x, target.y + target.h, visible.w, visible.y + visible.h - target.y - target.h},
-        {visible.x, target.y, target.x - visible.x, target.h},
-        {target.x + target.w, target.y, visible.x + visible.w - target.x - target.w, target.h}};
-    for (const SDL_Rect& border : borders) {
-      SDL_Rect part;
-      if (SDL_IntersectRect(&border, &visible, &part))
-        SDL_FillRect(output, &part, outputPalette_[0]);
-    }
-  }
-  if (!SDL_RectEmpty(&shown)) {
-    columnRuns_.clear();
-    for (int i = 0; i < shown.w; ++i) {
-      const int source = int(std::int64_t{shown.x + i - target.x} * kScreenWidth / target.w);
-      if (!columnRuns_.empty() && columnRuns_.back().source == source) {
-        ++columnRuns_.back().length;
-      } else {
-        columnRuns_.push_back({source, 1});
-      }
-    }
-    WriteRows(output, shown, [&](int y) {
-      const int row = int(std::int64_t{y - target.y} * kScreenHeight / target.h);
-      return canvas_.screen().pixels().data() + std::ptrdiff_t(row) * kScreenWidth;
-    });
-  }
-  const SDL_Rect update = whole ? visible : shown;
-  if (SDL_RectEmpty(&update))
+void SdlConsoleServices::UpdateWindow(const SDL_Rect& area) {
+  if (SDL_RectEmpty(&area))
     return;
-  SDL_UpdateWindowSurfaceRects(window_.get(), &update, 1);
+  SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1);
+  lastUpdate_ = area;
   ++presents_;
 }
 
-template <typename SourceRow>
-void SdlConsoleServices::WriteRows(SDL_Surface* output, const SDL_Rect& area,
-                                   SourceRow&& sourceRow) {
-  const int bytes = output->format->BytesPerPixel;
-  const std::size_t rowBytes = std::size_t(area.w) * std::size_t(bytes);
-  const Uint8* previous = nullptr;
-  const PaletteColour* previousSource = nullptr;
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const PaletteColour* source = sourceRow(y);
-    Uint8* row = static_cast<Uint8*>(output->pixels) + std::ptrdiff_t(y) * output->pitch +
-                 std::ptrdiff_t(area.x) * bytes;
-    // A picture row that several output rows show is converted once and copied.
-    if (source == previousSource) {
-      std::memcpy(row, previous, rowBytes);
-      continue;
-    }
-    if (bytes == 4) {
-      WriteRow<Uint32>(row, source, columnRuns_, outputPalette_);
-    } else {
-      WriteRow<Uint16>(row, source, columnRuns_, outputPalette_);
-    }
-    previous = row;
-    previousSource = source;
-  }
-}
-
-void SdlConsoleServices::PresentSharp(SDL_Surface* output, const SDL_Rect& visible, bool whole) {
+void SdlConsoleServices::PresentSharp(const SDL_Rect& visible, bool whole) {
   SharpPicture& picture = canvas_.sharp();
+  SDL_Surface* output = output_.surface();
   // A new output size draws the picture anew, at that size.
   if (picture.width() != output->w || picture.height() != output->h) {
     picture.Resize(output->w, output->h);
@@ -643,12 +612,8 @@ void SdlConsoleServices::PresentSharp(SDL_Surface* output, const SDL_Rect& visib
   SDL_Rect shown = {0, 0, 0, 0};
   if (!SDL_IntersectRect(&area, &visible, &shown))
     return;
-  columnRuns_.clear();
-  for (int x = shown.x; x < shown.x + shown.w; ++x)
-    columnRuns_.push_back({x, 1});
-  WriteRows(output, shown, [&](int y) { return picture.Row(y); });
-  SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
-  ++presents_;
+  output_.WriteSharp(picture, shown);
+  UpdateWindow(shown);
 }
 
 Uint32 SdlConsoleServices::PresentedColour(int x, int y) {

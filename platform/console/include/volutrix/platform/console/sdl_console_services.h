@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "volutrix/platform/console/console_canvas.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/key_queue.h"
+#include "volutrix/platform/console/output_surface.h"
 #include "volutrix/platform/console/sdl_resources.h"
 #include "volutrix/platform/console/tune.h"
 #include "volutrix/platform/process/start_watch.h"
@@ -26,8 +26,8 @@ namespace volutrix {
 
 // ConsoleServices on SDL2: the 640x480 indexed picture lives in memory and is written, in the
 // display's colours and scaled to fit with its shape kept, straight into the full-screen window's
-// own pixels; only the part that changed, and only what the screen can show, is brought to the
-// display.
+// own pixels as it is painted; a present brings only the part that changed, and only what the
+// screen can show, to the display.
 class SdlConsoleServices final : public ConsoleServices {
  public:
   using Clock = std::chrono::steady_clock;
@@ -65,14 +65,19 @@ class SdlConsoleServices final : public ConsoleServices {
   void SetGraphicsMode() override;
   void SetColour(PaletteColour colour) override { canvas_.SetColour(colour); }
   void MoveCursor(int row, int column) override { canvas_.MoveCursor(row, column); }
-  void PrintLine(std::string_view text) override { canvas_.PrintLine(text); }
+  void PrintLine(std::string_view text) override {
+    canvas_.PrintLine(text);
+    WriteChanged();
+  }
   void ClearScreen() override;
-  void SetLogicalWindow() override { canvas_.SetLogicalWindow(); }
+  void SetLogicalWindow() override;
   void PlotPoint(float x, float y, PaletteColour colour) override {
     canvas_.PlotPoint(x, y, colour);
+    WriteChanged();
   }
   void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
     canvas_.DrawLine(x1, y1, x2, y2, colour);
+    WriteChanged();
   }
   std::string PollKey() override;
   double ClockSeconds() override;
@@ -87,20 +92,18 @@ class SdlConsoleServices final : public ConsoleServices {
   const ConsoleScreen& screen() const { return canvas_.screen(); }
   bool hasSound() const { return sampleRate_ > 0; }
   std::uint64_t presentCount() const { return presents_; }
+  // The part of the window that the last present brought to the display.
+  const SDL_Rect& lastUpdate() const { return lastUpdate_; }
   // The colour (0xRRGGBB) that the display shows for a pixel of the picture, read back from SDL.
   Uint32 PresentedColour(int x, int y);
   // Brings the whole picture to the window now, as after an exposure.
   void Present();
+  // Brings what changed since the last present to the display now, as before a wait.
+  void PresentIfChanged();
   SDL_Window* window() const { return window_.get(); }
   // The most output pixels the program draws into (128 MiB of them at 32 bits): a larger window
   // stays as it is until it is made smaller again.
   static constexpr std::int64_t kLargestOutputPixels = std::int64_t{1} << 25;
-
-  // Output columns that show one picture column.
-  struct ColumnRun {
-    int source;
-    int length;
-  };
 
  private:
   std::string OpenDisplay(Display display);
@@ -124,18 +127,19 @@ class SdlConsoleServices final : public ConsoleServices {
   void OnVisibilityEvent(Uint8 windowEvent);
   // Back to full screen once the window has stayed shown for a while.
   void ReturnToFullScreenOnceSettled();
-  void PresentIfChanged();
-  // Writes the part `changed` of the picture (or all of it, and the borders, with `whole`) into
-  // the window's pixels, as far as the screen shows them, and brings that to the display.
-  void PresentPart(const raster::PixelBox& changed, bool whole);
+  // Brings what was written into the window's pixels since the last present to the display; with
+  // `whole`, or when those pixels cannot be relied on, writes the whole picture and its borders
+  // first. Only what the screen shows is written.
+  void PresentWindow(bool whole);
   // The window's own pixels, or none while it cannot be drawn into.
   SDL_Surface* Output();
   // The sharp picture's changed part (all of it with `whole`), 1:1, as far as it can be seen.
-  void PresentSharp(SDL_Surface* output, const SDL_Rect& visible, bool whole);
-  // Writes the rows of `area` through the column runs, each from the picture row that
-  // `sourceRow(y)` gives for output row y.
-  template <typename SourceRow>
-  void WriteRows(SDL_Surface* output, const SDL_Rect& area, SourceRow&& sourceRow);
+  void PresentSharp(const SDL_Rect& visible, bool whole);
+  // Writes what was painted into the screen since the last call into the window's pixels, while
+  // they show the screen as it is.
+  void WriteChanged();
+  // Brings `area` of the window's pixels to the display.
+  void UpdateWindow(const SDL_Rect& area);
 
   std::unique_ptr<SdlLibrary> sdl_;
   // Declared after SDL, so that it stops before SDL does: its signals push events into SDL.
@@ -164,11 +168,14 @@ class SdlConsoleServices final : public ConsoleServices {
   // Whether the window left full screen while hidden, and when it was last hidden or shown.
   bool fullScreenLeft_ = false;
   Clock::time_point lastVisibilityChange_{};
-  // The palette in the window's pixel format, and the format it was made for.
-  std::array<Uint32, 16> outputPalette_{};
-  Uint32 outputFormat_ = SDL_PIXELFORMAT_UNKNOWN;
-  // The output columns of the present in progress, run by run of one picture column each.
-  std::vector<ColumnRun> columnRuns_;
+  OutputSurface output_;
+  // Whether the window's pixels show the 640x480 screen as it is in memory, so that what is
+  // painted goes there at once. Anything that may have changed those pixels or made them unseen
+  // (a window event, a new surface, the sharp picture) ends it until the next whole present.
+  bool outputCurrent_ = false;
+  // The part of the screen written into the window's pixels and not yet brought to the display.
+  raster::PixelBox unshown_;
+  SDL_Rect lastUpdate_ = {0, 0, 0, 0};
   Clock::time_point lastPump_{};
   std::uint64_t presents_ = 0;
 };
