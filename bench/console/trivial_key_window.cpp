@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The baseline of corvenal's key-to-visible time: a trivial SDL2 program, set up as corvenal sets
+// up its window (full screen at the desktop's resolution, its own pixels without a renderer), that
+// fills the whole window with the next of two colours at every key press and brings it to the
+// display at once. SPACE ends it.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// The two colours, shown in turn: the first from the start, the next at every key press.
+constexpr std::array<std::uint32_t, 2> kColours = {0x55FF55, 0xFF5555};
+
+struct SdlQuit {
+  ~SdlQuit() { SDL_Quit(); }
+};
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+bool Fill(SDL_Window* window, std::uint32_t rgb) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr)
+    return false;
+  SDL_FillRect(surface, nullptr,
+               SDL_MapRGB(surface->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)));
+  return SDL_UpdateWindowSurface(window) == 0;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return 1;
+  const SdlQuit quit;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Rect desktop = {0, 0, 640, 480};
+  SDL_GetDisplayBounds(0, &desktop);
+  const std::unique_ptr<SDL_Window, WindowDeleter> window(
+      SDL_CreateWindow("trivial", desktop.x, desktop.y, desktop.w, desktop.h,
+                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP));
+  if (!window || !Fill(window.get(), kColours[0]))
+    return 1;
+  std::size_t next = 1;
+  for (SDL_Event event; SDL_WaitEvent(&event) != 0;) {
+    if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_SPACE))
+      break;
+    if (event.type == SDL_KEYDOWN && !Fill(window.get(), kColours[next++ % kColours.size()]))
+      return 1;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+      SDL_UpdateWindowSurface(window.get());
+  }
+  return 0;
+}
