@@ -188,26 +188,60 @@ void LongLinesTightLoop(benchmark::State& state) {
   TightLoop(state, Long());
 }
 
-BENCHMARK(PictureSegmentsTightLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PictureSegmentsPainted)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LongLinesTightLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LongLinesPainted)->Unit(benchmark::kMicrosecond);
+// Each time is the least of several runs, the painter's and the loop's taken in turns (in a random
+// order, see main), so that a change in the machine's load meets both alike and a burst of other
+// work spoils neither figure.
+constexpr int kRepetitions = 9;
+constexpr double kSecondsPerRepetition = 0.2;
+constexpr const char* kLeast = "least";
 
-// The painter's rate of segments against the loop's: the loop's time over the painter's.
+double Least(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+void Repeated(benchmark::internal::Benchmark* runs) {
+  runs->Unit(benchmark::kMicrosecond)
+      ->MinTime(kSecondsPerRepetition)
+      ->Repetitions(kRepetitions)
+      ->ComputeStatistics(kLeast, Least)
+      ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(PictureSegmentsTightLoop)->Apply(Repeated);
+BENCHMARK(PictureSegmentsPainted)->Apply(Repeated);
+BENCHMARK(LongLinesTightLoop)->Apply(Repeated);
+BENCHMARK(LongLinesPainted)->Apply(Repeated);
+
+// A benchmark's least time; its runs are named after it, with their settings and the statistic.
+const double* LeastTime(const bench::RatioReporter& reporter, const std::string& benchmarkName) {
+  const std::string suffix = std::string("_") + kLeast;
+  for (const auto& [run, time] : reporter.cpuTime) {
+    if (run.starts_with(benchmarkName + "/") && run.ends_with(suffix))
+      return &time;
+  }
+  return nullptr;
+}
+
+// The painter's rate of segments against the loop's: the loop's least time over the painter's.
 void ReportRateRatio(const bench::RatioReporter& reporter, const char* figure, const char* painted,
                      const char* loop) {
-  const auto painter = reporter.cpuTime.find(painted), baseline = reporter.cpuTime.find(loop);
-  if (painter == reporter.cpuTime.end() || baseline == reporter.cpuTime.end())
+  const double* painter = LeastTime(reporter, painted);
+  const double* baseline = LeastTime(reporter, loop);
+  if (painter == nullptr || baseline == nullptr)
     return;
-  bench::ReportFigure(figure, baseline->second / painter->second, bench::Bound::AtLeast,
-                      kTargetRateRatio);
+  bench::ReportFigure(figure, *baseline / *painter, bench::Bound::AtLeast, kTargetRateRatio);
 }
 
 }  // namespace
 }  // namespace volutrix
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The runs of all four in a random order, whatever else the command line asks.
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> arguments(argv, argv + argc);
+  arguments.insert(arguments.begin() + 1, interleave);
+  int count = int(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   volutrix::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   volutrix::ReportRateRatio(reporter, "console lines, picture segments: rate / tight loop's",

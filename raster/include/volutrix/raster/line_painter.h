@@ -70,9 +70,6 @@ inline std::int64_t RoundToNearest(double value) {
   return std::int64_t((value + kNoFractionBits) - kNoFractionBits);
 }
 
-// Whether the shorter coordinate moves is as good as random on a picture's segments, and a
-// mispredicted branch costs more than a pixel: the step is chosen by a mask instead, all ones
-// exactly when the error is no longer negative.
 template <typename Pixel>
 constexpr void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) {
   const std::ptrdiff_t stepX = walk.stepX, stepY = walk.stepY * grid.stride;
@@ -84,10 +81,12 @@ constexpr void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) 
     grid.pixels[offset] = colour;
     if (--left == 0)
       break;
+    offset += majorStep;
     error += walk.errorGrowth;
-    const std::int64_t minorMoves = -std::int64_t{error >= 0};
-    offset += majorStep + (minorStep & minorMoves);
-    error -= walk.errorFall & minorMoves;
+    if (error >= 0) {
+      offset += minorStep;
+      error -= walk.errorFall;
+    }
   }
 }
 
