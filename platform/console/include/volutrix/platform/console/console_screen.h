@@ -37,18 +37,18 @@ class ConsoleScreen {
   void PlotPoint(float x, float y, PaletteColour colour);
   // Inline for a picture's segments, a few pixels each, where a call would be a good part of the
   // cost: those on the screen with their ends clear of a pixel's edge need neither a division nor
-  // a cut, and are tested all at once before the one branch on it all.
+  // a cut. All four coordinates are mapped, rounded and tested at once, before one branch.
   void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
     namespace window = logical_window;
     if (logicalWindow_) {
-      const window::Rounded fromX = window::Round((x1 + window::kLeftOffset) * kPixelsPerUnitX);
-      const window::Rounded fromY = window::Round((window::kTopOffset - y1) * kPixelsPerUnitY);
-      const window::Rounded toX = window::Round((x2 + window::kLeftOffset) * kPixelsPerUnitX);
-      const window::Rounded toY = window::Round((window::kTopOffset - y2) * kPixelsPerUnitY);
-      if (fromX.ClearOfMiddle() & fromY.ClearOfMiddle() & toX.ClearOfMiddle() &
-          toY.ClearOfMiddle() & fromX.Within(kScreenWidth) & fromY.Within(kScreenHeight) &
-          toX.Within(kScreenWidth) & toY.Within(kScreenHeight)) {
-        DrawPixelLine(fromX.Pixel(), fromY.Pixel(), toX.Pixel(), toY.Pixel(), colour);
+      const window::Ends ends =
+          window::Round((window::Coordinates{x1, y1, x2, y2} + kOffsets) * kPixelsPerUnit);
+      // An end on the middle between two pixels, or off the screen.
+      const window::Ends stray =
+          ((ends & window::kFractionMask) == 0) | (ends < 0) | (ends >= kScreenEnds);
+      if (window::NoneSet(stray)) {
+        const window::Ends pixels = window::Pixels(ends);
+        DrawPixelLine(pixels[0], pixels[1], pixels[2], pixels[3], colour);
         return;
       }
     }
@@ -93,6 +93,15 @@ class ConsoleScreen {
   static constexpr PaletteColour kColourMask = 0x0F;
   static constexpr float kPixelsPerUnitX = float((kScreenWidth - 1) / logical_window::kWidth);
   static constexpr float kPixelsPerUnitY = float((kScreenHeight - 1) / logical_window::kHeight);
+  static constexpr logical_window::Coordinates kOffsets{
+      logical_window::kLeftOffset, -logical_window::kTopOffset, logical_window::kLeftOffset,
+      -logical_window::kTopOffset};
+  static constexpr logical_window::Coordinates kPixelsPerUnit{kPixelsPerUnitX, -kPixelsPerUnitY,
+                                                              kPixelsPerUnitX, -kPixelsPerUnitY};
+  static constexpr logical_window::Ends kScreenEnds{kScreenWidth << logical_window::kFractionBits,
+                                                    kScreenHeight << logical_window::kFractionBits,
+                                                    kScreenWidth << logical_window::kFractionBits,
+                                                    kScreenHeight << logical_window::kFractionBits};
   static constexpr raster::ShortLineOffsets kShortLines = raster::ShortLineOffsetsFor(kScreenWidth);
   // What changed when nothing did: a box that the first painted box replaces under a plain
   // minimum and maximum.

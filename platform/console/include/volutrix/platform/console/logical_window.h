@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -27,21 +28,29 @@ inline constexpr std::uint32_t kHalfPixel = std::uint32_t{1} << (kFractionBits -
 inline constexpr std::uint32_t kFractionMask = (std::uint32_t{1} << kFractionBits) - 1;
 inline constexpr float kFixedPointBias = 0x1.8p23f / float(std::uint32_t{1} << kFractionBits);
 
-// A coordinate mapped by the product, in fixed point, with half a pixel added: its whole pixels
-// are then its nearest pixel. No fraction at all means that it lay on the middle between two
-// pixels, nearer than the product's error can tell apart: such an end is left to the exact
-// mapping, which rounds halves to even. Any other end has the exact mapping's nearest pixel.
-struct Rounded {
-  std::uint32_t fixed;
+// A line's ends, (x1, y1, x2, y2), all four at once in the processor's vector registers.
+using Coordinates = float __attribute__((vector_size(16)));
+using Ends = std::int32_t __attribute__((vector_size(16)));
 
-  bool ClearOfMiddle() const { return (fixed & kFractionMask) != 0; }
-  int Pixel() const { return std::int32_t(fixed) >> kFractionBits; }
-  bool Within(int pixels) const { return unsigned(Pixel()) < unsigned(pixels); }
-};
+// Coordinates mapped by the product, in fixed point, with half a pixel added: their whole pixels
+// are then their nearest pixels. No fraction at all means that a coordinate lay on the middle
+// between two pixels, nearer than the product's error can tell apart: such an end is left to the
+// exact mapping, which rounds halves to even. Any other end has the exact mapping's nearest pixel.
+inline Ends Round(Coordinates mapped) {
+  constexpr Coordinates kBias{kFixedPointBias, kFixedPointBias, kFixedPointBias, kFixedPointBias};
+  using Bits = std::uint32_t __attribute__((vector_size(16)));
+  return Ends(std::bit_cast<Bits>(mapped + kBias) - std::bit_cast<Bits>(kBias) + kHalfPixel);
+}
 
-inline Rounded Round(float mapped) {
-  return {std::bit_cast<std::uint32_t>(mapped + kFixedPointBias) -
-          std::bit_cast<std::uint32_t>(kFixedPointBias) + kHalfPixel};
+// The whole pixels of ends so rounded.
+inline Ends Pixels(Ends rounded) {
+  return rounded >> kFractionBits;
+}
+
+// Whether no lane has a bit set: one test of them all, where a test a lane would be a branch each.
+inline bool NoneSet(Ends lanes) {
+  const auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(lanes);
+  return (halves[0] | halves[1]) == 0;
 }
 
 }  // namespace volutrix::logical_window
