@@ -25,6 +25,8 @@ constexpr double kSampleRate = 44100;
 // "o4l42a": A in octave 4 for 1/42 of a whole note at tempo 120, sounding 7/8 of it.
 constexpr double kCompletionToneSeconds = 240.0 / (120 * 42) * 7 / 8;
 constexpr double kCompletionToneHertz = 1760;
+// The samples of one buffer of the sound device that the services open.
+constexpr std::size_t kDeviceBufferSamples = 512;
 
 std::unique_ptr<SdlConsoleServices> OpenServices() {
   auto opened = SdlConsoleServices::Open();
@@ -112,8 +114,10 @@ TEST_F(SdlDiskSound, ATuneAfterARestStartsAtOnceAndSoundsWhole) {
   services->PlayTune("o4l42a");
   const Tone tone = ToneIn(Played());
   ASSERT_GT(tone.rising.size(), 10u) << "no tone";
-  // The tone's envelope begins at zero, so its first sounding sample is the second one.
-  EXPECT_EQ(tone.first, 1u);
+  // The tone's envelope begins at zero, so its first sounding sample is the second one; SDL's
+  // device thread, which starts as the device opens, may play one buffer of silence before it
+  // sees the device running, and that is as late as a tune may start.
+  EXPECT_LE(tone.first, kDeviceBufferSamples + 1);
   EXPECT_NEAR(tone.seconds(), kCompletionToneSeconds, 0.001);
   EXPECT_NEAR(tone.hertz(), kCompletionToneHertz, 10);
 }

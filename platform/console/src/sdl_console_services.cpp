@@ -374,12 +374,14 @@ void SdlConsoleServices::PlayTune(std::string_view tune) {
 bool SdlConsoleServices::StartSound(const std::vector<Note>& notes) {
   if (!hasSound())
     return false;
+  // Made before the device comes back: from its opening to its running, its thread plays silence.
+  // The device is opened at the rate it was opened with before, since no change of it is allowed.
+  const std::vector<std::int16_t> samples = SquareWave(notes, sampleRate_);
   if (!audio_) {
     const StandardErrorHeldBack quiet;
     if (!OpenSoundDevice())
       return false;
   }
-  const std::vector<std::int16_t> samples = SquareWave(notes, sampleRate_);
   // Queued before the device runs, so that the tune's first sample is the first it plays.
   SDL_QueueAudio(audio_->id(), samples.data(),
                  static_cast<Uint32>(samples.size() * sizeof samples[0]));
