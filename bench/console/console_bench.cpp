@@ -36,6 +36,8 @@ namespace {
 constexpr float kThreshold = 0.6f;
 constexpr int kPictures = 8;
 constexpr Uint32 kPauseMilliseconds = 2000;
+// Each plan drawn 100 times before the present that is timed.
+constexpr int kPicturesAPresentFollows = kPictures * 100;
 
 // The same few pictures for every variant: plans made once from a fixed seed.
 const std::vector<FractalSpiralPlan<ConsoleEdition>>& Plans() {
@@ -206,8 +208,12 @@ void PauseUntilKey(benchmark::State& state) {
 
 BENCHMARK(PictureInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(PictureThroughSdlBackend)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainUpdateAfterPicture)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PresentAfterPicture)->Unit(benchmark::kMicrosecond);
+// A fixed number of pictures: on the headless driver the timed update costs next to nothing, and
+// the library would go on drawing untimed pictures until the timed part added up to its minimum.
+BENCHMARK(PlainUpdateAfterPicture)
+    ->Iterations(kPicturesAPresentFollows)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentAfterPicture)->Iterations(kPicturesAPresentFollows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainSurfaceUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholePresent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PauseUntilKey)
@@ -234,8 +240,8 @@ int main(int argc, char** argv) {
   const std::string where =
       "corvenal on " + driver + " " + std::to_string(width) + "x" + std::to_string(height) + ": ";
   const auto report = [&](const std::map<std::string, double>& times, const std::string& figure,
-                          const char* measured, const char* baseline, volutrix::bench::Bound bound,
-                          double target) {
+                          const std::string& measured, const std::string& baseline,
+                          volutrix::bench::Bound bound, double target) {
     const auto found = times.find(measured), base = times.find(baseline);
     if (found == times.end() || base == times.end())
       return;
@@ -243,8 +249,11 @@ int main(int argc, char** argv) {
   };
   report(reporter.realTime, "picture through the backend / in memory alone",
          "PictureThroughSdlBackend", "PictureInMemory", volutrix::bench::Bound::AtMost, 1.3);
+  const std::string afterPictures =
+      "/iterations:" + std::to_string(volutrix::kPicturesAPresentFollows);
   report(reporter.realTime, "present after a picture / plain window-surface update",
-         "PresentAfterPicture", "PlainUpdateAfterPicture", volutrix::bench::Bound::AtMost, 1.2);
+         "PresentAfterPicture" + afterPictures, "PlainUpdateAfterPicture" + afterPictures,
+         volutrix::bench::Bound::AtMost, 1.2);
   const auto pause = reporter.realTime.find("PauseUntilKey/iterations:1/process_time/real_time");
   if (pause != reporter.realTime.end()) {
     volutrix::bench::ReportFigure(where + "CPU time / wall time of a two-second wait for a key",
