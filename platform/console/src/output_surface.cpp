@@ -20,7 +20,7 @@ constexpr int kSkippedAtOnce = int(sizeof(std::uint64_t));
 constexpr int kBridgedGap = 16;
 constexpr raster::PixelBox kWholeScreen = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
 // Output rows at least this long are copied from the first that shows the same picture row; a
-// shorter one, as a segment of a line gives, is quicker written again than copied by a call.
+// shorter block, as a segment of a line gives, is quicker written pixel by pixel, each as a square.
 constexpr std::size_t kShortestCopiedRow = 256;
 
 // The first of the output pixels (along one axis of a picture shown `outputSpan` wide) that shows
@@ -59,6 +59,23 @@ void WriteRowBy(void* row, const PaletteColour* source, int count, int factor,
   }
 }
 
+// Picture pixels in the output's format as squares of `Factor` output pixels a side (`factor`
+// where Factor is 0), the first square's top row at `row`.
+template <typename OutputPixel, int Factor>
+void WriteSquaresBy(Uint8* row, std::ptrdiff_t pitch, const PaletteColour* source, int count,
+                    int factor, const std::array<Uint32, 16>& palette) {
+  const int times = Factor > 0 ? Factor : factor;
+  for (int x = 0; x < count; ++x) {
+    const auto value = OutputPixel(palette[source[x] & kColourMask]);
+    Uint8* square = row + std::ptrdiff_t(x) * times * std::ptrdiff_t(sizeof(OutputPixel));
+    for (int copy = 0; copy < times; ++copy, square += pitch) {
+      auto* out = reinterpret_cast<OutputPixel*>(square);
+      for (int column = 0; column < times; ++column)
+        out[column] = value;
+    }
+  }
+}
+
 // The picture rows from `source` on, `count` pixels of each, into the output rows from `row` on,
 // each picture row into the `factor` output rows that show it.
 template <typename OutputPixel, int Factor>
@@ -66,9 +83,15 @@ void WriteBlockBy(Uint8* row, std::ptrdiff_t pitch, const PaletteColour* source,
                   int rows, int factor, const std::array<Uint32, 16>& palette) {
   const int times = Factor > 0 ? Factor : factor;
   const std::size_t rowBytes = std::size_t(count) * std::size_t(times) * sizeof(OutputPixel);
+  if (rowBytes < kShortestCopiedRow) {
+    // A segment's few pixels: each is looked up once and written as the square that shows it.
+    for (int y = 0; y < rows; ++y, source += kScreenWidth, row += pitch * times)
+      WriteSquaresBy<OutputPixel, Factor>(row, pitch, source, count, times, palette);
+    return;
+  }
   for (int y = 0; y < rows; ++y, source += kScreenWidth) {
     for (int copy = 0; copy < times; ++copy, row += pitch) {
-      if (copy > 0 && rowBytes >= kShortestCopiedRow) {
+      if (copy > 0) {
         std::memcpy(row, row - pitch, rowBytes);
       } else {
         WriteRowBy<OutputPixel, Factor>(row, source, count, times, palette);
