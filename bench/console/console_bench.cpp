@@ -26,6 +26,7 @@
 #include "volutrix/console/console_surface.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/geometry/plan_settings.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/sdl_console_services.h"
@@ -33,7 +34,6 @@
 namespace volutrix {
 namespace {
 
-constexpr float kThreshold = 0.6f;
 constexpr int kPictures = 8;
 constexpr Uint32 kPauseMilliseconds = 2000;
 // Each plan drawn 100 times before the present that is timed.
@@ -89,7 +89,7 @@ class MemorySurface final : public DrawingSurface<ConsoleEdition> {
 template <class Poll>
 std::int64_t DrawPicture(FractalSpiralPlan<ConsoleEdition> plan,
                          DrawingSurface<ConsoleEdition>& surface, Poll&& poll) {
-  auto drawing = StartDrawing(plan, kThreshold, surface);
+  auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
   std::int64_t segments = 0;
   while (!MeasureStep(drawing)) {
     poll();

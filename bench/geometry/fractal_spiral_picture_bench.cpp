@@ -11,11 +11,10 @@
 #include "support/figures.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_constants.h"
 
 namespace volutrix {
 namespace {
-
-constexpr float kConsoleThreshold = 0.6f;
 
 class CountingSurface : public DrawingSurface<ConsoleEdition> {
  public:

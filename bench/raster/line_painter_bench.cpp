@@ -18,13 +18,13 @@
 #include "support/ratio_reporter.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/geometry/plan_settings.h"
 #include "volutrix/platform/console/console_canvas.h"
 
 namespace volutrix {
 namespace {
 
-constexpr float kThreshold = 0.6f;
 constexpr int kPictures = 8;
 constexpr int kLongLines = 1000;
 constexpr float kLongestLine = 400;
@@ -64,7 +64,7 @@ std::vector<Segment> PictureSegments() {
   };
   for (int i = 0; i < kPictures; ++i) {
     auto plan = PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random);
-    auto drawing = StartDrawing(plan, kThreshold, surface);
+    auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
     while (!MeasureStep(drawing))
       CommitStep(drawing);
   }
