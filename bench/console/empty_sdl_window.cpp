@@ -5,14 +5,10 @@
 
 #include <memory>
 
+#include "desktop_window.h"
+
 namespace {
 
-struct SdlQuit {
-  ~SdlQuit() { SDL_Quit(); }
-};
-struct WindowDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
 struct RendererDeleter {
   void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
@@ -22,13 +18,8 @@ struct RendererDeleter {
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_AUDIO) != 0)
     return 1;
-  const SdlQuit quit;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Rect desktop = {0, 0, 640, 480};
-  SDL_GetDisplayBounds(0, &desktop);
-  const std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow("empty", desktop.x, desktop.y, desktop.w, desktop.h,
-                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP));
+  const volutrix::bench::SdlQuit quit;
+  const volutrix::bench::WindowHandle window = volutrix::bench::OpenDesktopWindow("empty");
   if (!window)
     return 1;
   const std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(

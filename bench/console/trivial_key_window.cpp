@@ -9,17 +9,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "desktop_window.h"
+
 namespace {
 
 // The two colours, shown in turn: the first from the start, the next at every key press.
 constexpr std::array<std::uint32_t, 2> kColours = {0x55FF55, 0xFF5555};
-
-struct SdlQuit {
-  ~SdlQuit() { SDL_Quit(); }
-};
-struct WindowDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
 
 bool Fill(SDL_Window* window, std::uint32_t rgb) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -35,13 +30,8 @@ bool Fill(SDL_Window* window, std::uint32_t rgb) {
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return 1;
-  const SdlQuit quit;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Rect desktop = {0, 0, 640, 480};
-  SDL_GetDisplayBounds(0, &desktop);
-  const std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow("trivial", desktop.x, desktop.y, desktop.w, desktop.h,
-                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP));
+  const volutrix::bench::SdlQuit quit;
+  const volutrix::bench::WindowHandle window = volutrix::bench::OpenDesktopWindow("trivial");
   if (!window || !Fill(window.get(), kColours[0]))
     return 1;
   std::size_t next = 1;

@@ -28,6 +28,18 @@ fail() {
 }
 now() { date +%s%3N; }
 
+# Waits at most MS milliseconds for the program to end, failing with MESSAGE; its status in $status.
+wait_for_end() {
+  local deadline=$(($(now) + $1))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$(now)" -lt "$deadline" ] || fail "$2"
+    sleep 0.02
+  done
+  status=0
+  wait "$pid" || status=$?
+  pid=
+}
+
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_weston() {
@@ -78,27 +90,13 @@ case $check in
     picture_shown || fail "the picture is black after a key"
     kill -0 "$pid" 2>/dev/null || fail "the program ended at a key other than SPACE"
     xdotool key --window "$output" space
-    deadline=$(($(now) + 3000))
-    while kill -0 "$pid" 2>/dev/null; do
-      [ "$(now)" -lt "$deadline" ] || fail "the program was still running 3 s after SPACE"
-      sleep 0.02
-    done
-    wait "$pid"
-    status=$?
-    pid=
+    wait_for_end 3000 "the program was still running 3 s after SPACE"
     [ "$status" -eq 0 ] || fail "exit status $status after SPACE"
     ;;
   no-seat)
     start_weston headless-backend.so
     start_program
-    deadline=$(($(now) + 5000))
-    while kill -0 "$pid" 2>/dev/null; do
-      [ "$(now)" -lt "$deadline" ] || fail "the program hangs without a seat"
-      sleep 0.02
-    done
-    wait "$pid"
-    status=$?
-    pid=
+    wait_for_end 5000 "the program hangs without a seat"
     [ "$status" -ne 0 ] || fail "the program ended with status 0 without a seat"
     ;;
   *)
