@@ -11,10 +11,12 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <variant>
 #include <vector>
 
 #include "sdl_test_environment.h"
+#include "volutrix/platform/console/picture_fit.h"
 
 namespace volutrix {
 namespace {
@@ -373,24 +375,70 @@ struct WindowSize {
   }
 };
 
-class SdlPresentAfterAPicture : public SdlConsoleServicesTest,
-                                public ::testing::WithParamInterface<WindowSize> {};
+// How the program goes from one picture to the next.
+enum class Between {
+  Tune,                       // the completion tune, as when waiting is on, then a clear
+  PauseEndedByAKey,           // a pause that a key ends, then a clear
+  PauseThenThePictureGoesOn,  // a pause that a key ends, and more of the same picture
+};
 
-// What the window shows after a cleared screen and a new picture is what a whole present of that
-// picture shows, at every scale.
+std::string NameOf(Between between) {
+  switch (between) {
+    case Between::Tune:
+      return "Tune";
+    case Between::PauseEndedByAKey:
+      return "PauseEndedByAKey";
+    case Between::PauseThenThePictureGoesOn:
+      return "PauseThenThePictureGoesOn";
+  }
+  return "";
+}
+
+void PrintTo(Between between, std::ostream* out) {
+  *out << NameOf(between);
+}
+
+class SdlPresentAfterAPicture
+    : public SdlConsoleServicesTest,
+      public ::testing::WithParamInterface<std::tuple<WindowSize, Between>> {
+ protected:
+  void GoOn(Between between) {
+    if (between == Between::Tune) {
+      services_->PlayTune("");
+    } else {
+      const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(20), SDLK_x);
+      services_->PauseSeconds(0);
+      SDL_RemoveTimer(timer);
+      services_->PollKey();
+    }
+    if (between != Between::PauseThenThePictureGoesOn)
+      services_->ClearScreen();
+  }
+};
+
+// What the window shows after a new picture, or more of the same one, is what a whole present of
+// the screen shows, at every scale.
 TEST_P(SdlPresentAfterAPicture, ShowsItAsAWholePresentDoes) {
-  ResizeWindow(GetParam().width, GetParam().height);
+  const auto [size, between] = GetParam();
+  ResizeWindow(size.width, size.height);
   services_->PauseSeconds(-1);  // takes the resize's events, and presents the window whole
   services_->SetLogicalWindow();
+  services_->ClearScreen();
   for (int picture = 0; picture < 2; ++picture) {
-    services_->ClearScreen();
+    if (picture > 0)
+      GoOn(between);
     // The pictures' short lines lie apart: the second shows only if the first is painted over.
     for (int segment = 0; segment < 200; ++segment) {
       const auto x = float(segment * 3 % 300 - 320 + picture * 320);
       const auto y = float(segment * 7 % 480 - 240);
       services_->DrawLine(x, y, x + 2, y - 3, PaletteColour(1 + segment % 15));
     }
-    services_->PlayTune("");
+  }
+  services_->PlayTune("");
+  if (between != Between::PauseThenThePictureGoesOn) {
+    // The first picture lay at the screen's left edge: its clearing has come to the display too.
+    const PictureArea area = FitPicture(size.width, size.height);
+    EXPECT_LE(services_->lastUpdate().x, area.x + area.width * 10 / kScreenWidth);
   }
   SDL_Surface* output = SDL_GetWindowSurface(services_->window());
   const std::size_t bytes = std::size_t(output->pitch) * std::size_t(output->h);
@@ -400,13 +448,32 @@ TEST_P(SdlPresentAfterAPicture, ShowsItAsAWholePresentDoes) {
   EXPECT_EQ(std::memcmp(presented.data(), output->pixels, bytes), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlConsoleServices, SdlPresentAfterAPicture,
-                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1400, 1000},
-                                           WindowSize{600, 400}),
-                         [](const auto& row) {
-                           return std::to_string(row.param.width) + "x" +
-                                  std::to_string(row.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SdlConsoleServices, SdlPresentAfterAPicture,
+    ::testing::Combine(::testing::Values(WindowSize{1024, 768}, WindowSize{1400, 1000},
+                                         WindowSize{600, 400}),
+                       ::testing::Values(Between::Tune, Between::PauseEndedByAKey,
+                                         Between::PauseThenThePictureGoesOn)),
+    [](const auto& row) {
+      const WindowSize size = std::get<0>(row.param);
+      return std::to_string(size.width) + "x" + std::to_string(size.height) + "After" +
+             NameOf(std::get<1>(row.param));
+    });
+
+// While a pause waits for its key, the complete picture stays on the display: nothing is
+// presented until something is drawn again, and a window shown anew shows the picture.
+TEST_F(SdlConsoleServicesTest, APauseShowsThePictureUntilTheNextIsDrawn) {
+  services_->SetLogicalWindow();
+  services_->ClearScreen();
+  services_->DrawLine(-100, 0, 100, 0, 14);
+  services_->PlayTune("");
+  const auto before = services_->presentCount();
+  const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(20), SDLK_x);
+  services_->PauseSeconds(0);
+  SDL_RemoveTimer(timer);
+  EXPECT_EQ(services_->presentCount(), before);
+  EXPECT_EQ(services_->PresentedColour(320, 240), 0xFFFF55u);
+}
 
 // Whatever the size of the window, only the part of it that lies on the screen is drawn.
 TEST_F(SdlConsoleServicesTest, NothingOffTheScreenIsDrawn) {

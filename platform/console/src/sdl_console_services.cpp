@@ -302,7 +302,7 @@ void SdlConsoleServices::OnVisibilityEvent(Uint8 windowEvent) {
   // Taken while SDL still handles the event, before the window can be shown again, so that SDL
   // finds no full screen to return to when it is.
   if (hidden)
-    outputCurrent_ = false;
+    ForgetOutput();
   if (hidden && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN)) {
     SDL_SetWindowFullscreen(window_.get(), 0);
     fullScreenLeft_ = true;
@@ -314,7 +314,7 @@ void SdlConsoleServices::ReturnToFullScreenOnceSettled() {
       !(SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
   if (fullScreenLeft_ && visible && Clock::now() - lastVisibilityChange_ >= kFullScreenSettling) {
     fullScreenLeft_ = false;
-    outputCurrent_ = false;
+    ForgetOutput();
     SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 }
@@ -343,6 +343,7 @@ void SdlConsoleServices::PauseSeconds(int seconds) {
   PresentIfChanged();
   if (seconds < 0)
     return;
+  EraseAhead();
   const auto deadline =
       seconds == 0 ? Clock::time_point::max() : Clock::now() + std::chrono::seconds(seconds);
   WaitUntil(deadline, true);
@@ -459,7 +460,7 @@ void SdlConsoleServices::HandleEvent(const SDL_Event& event) {
     }
     case SDL_WINDOWEVENT:
       if (MayChangeTheOutput(event.window.event))
-        outputCurrent_ = false;
+        ForgetOutput();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -468,7 +469,7 @@ void SdlConsoleServices::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      outputCurrent_ = false;
+      ForgetOutput();
       Present();
       break;
     default:
@@ -494,10 +495,17 @@ void SdlConsoleServices::WaitUntil(Clock::time_point deadline, bool untilPress) 
 }
 
 void SdlConsoleServices::ClearScreen() {
-  // Painting over what the old picture painted costs far less than filling the picture's whole
-  // rectangle, on a large screen most of all.
-  if (outputCurrent_)
+  if (erasedAhead_) {
+    // The pause before has cleared the window's pixels already, and they come to the display
+    // with the next present.
+    unshown_ = raster::Union(unshown_, *erasedAhead_);
+    erasedAhead_.reset();
+    outputCurrent_ = true;
+  } else if (outputCurrent_) {
+    // Painting over what the old picture painted costs far less than filling the picture's whole
+    // rectangle, on a large screen most of all.
     unshown_ = raster::Union(unshown_, output_.Erase(canvas_.screen().pixels()));
+  }
   canvas_.Clear();
   if (outputCurrent_)
     canvas_.screen().TakeChanged();
@@ -510,11 +518,25 @@ void SdlConsoleServices::ClearScreen() {
   }
 }
 
+void SdlConsoleServices::EraseAhead() {
+  if (!outputCurrent_ || !unshown_.Empty() || canvas_.showsSharp())
+    return;
+  erasedAhead_ = output_.Erase(canvas_.screen().pixels());
+  // The window's pixels no longer show the screen, which still holds the picture: a present
+  // before the screen is cleared writes it whole again.
+  outputCurrent_ = false;
+}
+
+void SdlConsoleServices::ForgetOutput() {
+  outputCurrent_ = false;
+  erasedAhead_.reset();
+}
+
 void SdlConsoleServices::SetLogicalWindow() {
   canvas_.SetLogicalWindow();
   // The sharp picture is written into the window's pixels as it is presented.
   if (canvas_.showsSharp())
-    outputCurrent_ = false;
+    ForgetOutput();
 }
 
 void SdlConsoleServices::WriteChanged() {
@@ -562,14 +584,16 @@ SDL_Surface* SdlConsoleServices::Output() {
 void SdlConsoleServices::PresentWindow(bool whole) {
   lastPresent_ = Clock::now();
   presentPutOff_ = false;
+  // Whatever it writes, the window's pixels no longer show a cleared screen.
+  erasedAhead_.reset();
   // Nobody sees a hidden or minimised window; it is presented whole when it is shown again.
   if (!shown_ || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
-    outputCurrent_ = false;
+    ForgetOutput();
     return;
   }
   SDL_Surface* output = Output();
   if (output == nullptr) {
-    outputCurrent_ = false;
+    ForgetOutput();
     return;
   }
   const SDL_Rect visible = VisibleArea(window_.get(), output->w, output->h);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -140,6 +141,12 @@ class SdlConsoleServices final : public ConsoleServices {
   void WriteChanged();
   // Brings `area` of the window's pixels to the display.
   void UpdateWindow(const SDL_Rect& area);
+  // A pause comes when a picture is complete and on the display, and what follows it is nearly
+  // always a cleared screen and a new picture: the window's pixels are cleared while the program
+  // waits, so that the key that ends the wait finds that work done.
+  void EraseAhead();
+  // The window's pixels can no longer be relied on to show the screen, cleared or not.
+  void ForgetOutput();
 
   std::unique_ptr<SdlLibrary> sdl_;
   // Declared after SDL, so that it stops before SDL does: its signals push events into SDL.
@@ -171,8 +178,12 @@ class SdlConsoleServices final : public ConsoleServices {
   OutputSurface output_;
   // Whether the window's pixels show the 640x480 screen as it is in memory, so that what is
   // painted goes there at once. Anything that may have changed those pixels or made them unseen
-  // (a window event, a new surface, the sharp picture) ends it until the next whole present.
+  // (a window event, a new surface, the sharp picture) ends it until the next whole present; the
+  // clearing ahead of a pause ends it until the screen is cleared too.
   bool outputCurrent_ = false;
+  // While the window's pixels show the screen cleared, though the screen still holds its
+  // picture: the part of the screen cleared there and not yet brought to the display.
+  std::optional<raster::PixelBox> erasedAhead_;
   // The part of the screen written into the window's pixels and not yet brought to the display.
   raster::PixelBox unshown_;
   SDL_Rect lastUpdate_ = {0, 0, 0, 0};
