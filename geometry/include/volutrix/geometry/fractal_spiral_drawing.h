@@ -2,13 +2,21 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "volutrix/geometry/drawing_surface.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/nearest.h"
 
 namespace volutrix {
+
+// The sines and cosines of the angles where one segment of a fan starts and ends.
+template <class Real>
+struct SegmentAngles {
+  Real fromSin = 0, fromCos = 0, toSin = 0, toCos = 0;
+};
 
 // The progress of drawing one plan, turn after turn, each step split into a measuring and a
 // committing half so that a driver can act between them. It refers to the plan and shrinks the
@@ -26,6 +34,9 @@ struct FractalSpiralDrawing {
   Real previousRadius = 0;  // where the next segments start: the stored value of the last sample
   Real newRadius = 0;       // r[j]·w, unrounded, as the measuring half worked it out
   Real threshold = 0;       // a step whose shrink is below this has converged
+  // Every turn walks the same steps at the same angles: their sines and cosines, worked out in
+  // the first turn, by step and then by arm, are looked up in every turn after it.
+  std::vector<SegmentAngles<Real>> angles;
 };
 
 namespace drawing_detail {
@@ -73,8 +84,8 @@ std::size_t ColourIndex(const FractalSpiralPlan<Edition>& plan, std::int64_t tur
 }
 
 template <class Real>
-Point<Real> PolarPoint(Point<Real> centre, Real angle, Real radius) {
-  return {centre.x + radius * std::sin(angle), centre.y + radius * std::cos(angle)};
+Point<Real> PolarPoint(Point<Real> centre, Real sine, Real cosine, Real radius) {
+  return {centre.x + radius * sine, centre.y + radius * cosine};
 }
 
 }  // namespace drawing_detail
@@ -89,6 +100,7 @@ FractalSpiralDrawing<Edition> StartDrawing(FractalSpiralPlan<Edition>& plan,
   drawing.plan = &plan;
   drawing.surface = &surface;
   drawing.threshold = threshold;
+  drawing.angles.resize(std::size_t(plan.pointsPerArm + 1) * std::size_t(plan.armCount));
   drawing_detail::StartTurn(drawing);
   return drawing;
 }
@@ -117,14 +129,21 @@ void CommitStep(FractalSpiralDrawing<Edition>& drawing) {
   const Real angleBase = Real(j) * plan.angleStep;
   const Real signedStep = Real(d) * plan.angleStep;
   const int n = plan.armCount;
+  const std::size_t fanStart = std::size_t(j) * std::size_t(n);
   for (int i = 0; i < n; ++i) {
     const int arm = d > 0 ? i : n - 1 - i;
-    const Real angle = Real(arm) * plan.armAngle + angleBase;
+    SegmentAngles<Real>& angles = drawing.angles[fanStart + std::size_t(arm)];
+    if (drawing.turn == 0) {
+      const Real angle = Real(arm) * plan.armAngle + angleBase;
+      angles = {std::sin(angle - signedStep), std::cos(angle - signedStep), std::sin(angle),
+                std::cos(angle)};
+    }
     const Point<Real> centre = drawing.surface->Centre();
     // The segment ends at the unrounded new radius; the next one starts from the stored value.
     const Point<Real> from =
-        drawing_detail::PolarPoint(centre, angle - signedStep, drawing.previousRadius);
-    const Point<Real> to = drawing_detail::PolarPoint(centre, angle, drawing.newRadius);
+        drawing_detail::PolarPoint(centre, angles.fromSin, angles.fromCos, drawing.previousRadius);
+    const Point<Real> to =
+        drawing_detail::PolarPoint(centre, angles.toSin, angles.toCos, drawing.newRadius);
     drawing.surface->DrawSegment(
         from, to, plan.armColours[drawing_detail::ColourIndex(plan, drawing.turn, arm)]);
   }
