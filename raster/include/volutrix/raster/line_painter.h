@@ -70,15 +70,19 @@ inline std::int64_t RoundToNearest(double value) {
   return std::int64_t((value + kNoFractionBits) - kNoFractionBits);
 }
 
-template <typename Pixel>
-constexpr void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) {
-  const std::ptrdiff_t stepX = walk.stepX, stepY = walk.stepY * grid.stride;
+// Gives `paint` the place of every pixel of the walk, from its first, in a grid whose rows lie
+// `stride` apart and whose pixels lie `pixelStep` apart along a row: pixel (x, y) at
+// y·stride + x·pixelStep.
+template <typename Paint>
+constexpr void VisitWalk(const Walk& walk, std::ptrdiff_t stride, std::ptrdiff_t pixelStep,
+                         Paint&& paint) {
+  const std::ptrdiff_t stepX = walk.stepX * pixelStep, stepY = walk.stepY * stride;
   const std::ptrdiff_t majorStep = Select(-std::int64_t{walk.alongX}, stepX, stepY);
   const std::ptrdiff_t minorStep = stepX + stepY - majorStep;
-  std::ptrdiff_t offset = walk.y * grid.stride + walk.x;
+  std::ptrdiff_t offset = walk.y * stride + walk.x * pixelStep;
   std::int64_t error = walk.error;
   for (std::int64_t left = walk.pixels;;) {
-    grid.pixels[offset] = colour;
+    paint(offset);
     if (--left == 0)
       break;
     offset += majorStep;
@@ -88,6 +92,11 @@ constexpr void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) 
       error -= walk.errorFall;
     }
   }
+}
+
+template <typename Pixel>
+constexpr void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) {
+  VisitWalk(walk, grid.stride, 1, [&](std::ptrdiff_t offset) { grid.pixels[offset] = colour; });
 }
 
 // Nearly all of a picture's segments (96%) reach at most kShortReach pixels along either axis.
@@ -136,50 +145,65 @@ constexpr std::array<ShortWalk, kShortWalkCount> ShortWalks() {
 
 // A longer line costs its loop anyway; kept out of line, it leaves a short line's caller the
 // registers it needs.
-template <typename Pixel>
-[[gnu::noinline]] void PaintLongLine(PixelGrid<Pixel> grid, int x0, int y0, int x1, int y1,
-                                     Pixel colour) {
-  PaintWalk(grid, WalkOf({x0, y0, x1, y1}), colour);
+template <typename Paint>
+[[gnu::noinline]] void VisitLongLine(std::ptrdiff_t stride, std::ptrdiff_t pixelStep, int x0,
+                                     int y0, int x1, int y1, Paint paint) {
+  VisitWalk(WalkOf({x0, y0, x1, y1}), stride, pixelStep, paint);
 }
 
 }  // namespace line_detail
 
 // Where the pixels of every short line lie in memory, from the line's first pixel, in grids whose
-// rows are `stride` pixels apart: made once for a stride (at compile time where it is a constant),
-// it spares a short line every multiplication.
+// rows are `stride` apart and whose pixels are `pixelStep` apart along a row (in the grid's own
+// unit of place: a pixel, or a byte): made once for a grid (at compile time where its steps are
+// constants), it spares a short line every multiplication.
 struct ShortLineOffsets {
   std::array<std::array<std::int32_t, line_detail::kShortPixels>, line_detail::kShortWalkCount>
       offsets;
 };
 
-constexpr ShortLineOffsets ShortLineOffsetsFor(std::ptrdiff_t stride) {
+constexpr ShortLineOffsets ShortLineOffsetsFor(std::ptrdiff_t stride,
+                                               std::ptrdiff_t pixelStep = 1) {
   constexpr auto kWalks = line_detail::ShortWalks();
   ShortLineOffsets lines{};
   for (std::size_t walk = 0; walk < kWalks.size(); ++walk) {
     for (std::size_t i = 0; i < std::size_t{line_detail::kShortPixels}; ++i)
-      lines.offsets[walk][i] = std::int32_t(kWalks[walk].y[i] * stride + kWalks[walk].x[i]);
+      lines.offsets[walk][i] =
+          std::int32_t(kWalks[walk].y[i] * stride + kWalks[walk].x[i] * pixelStep);
   }
   return lines;
 }
 
-// Paints the line between the centres of two pixels, both on the grid, both included, taking the
-// same pixels as PaintLine does for those ends; `shortLines` must be made for the grid's stride.
-// Always inlined: a short line costs little more than a call.
-template <typename Pixel>
-[[gnu::always_inline]] inline void PaintPixelLine(PixelGrid<Pixel> grid,
-                                                  const ShortLineOffsets& shortLines, int x0,
-                                                  int y0, int x1, int y1, Pixel colour) {
+// Gives `paint` the place of every pixel of the line between the centres of two pixels, both on
+// the grid, both included: the pixels that PaintPixelLine paints for those ends, pixel (x, y) at
+// y·stride + x·pixelStep in a grid whose steps `shortLines` was made for. A short line's last pixel
+// may be given more than once. Always inlined: a short line costs little more than a call.
+template <typename Paint>
+[[gnu::always_inline]] inline void VisitPixelLine(const ShortLineOffsets& shortLines,
+                                                  std::ptrdiff_t stride, std::ptrdiff_t pixelStep,
+                                                  int x0, int y0, int x1, int y1, Paint&& paint) {
   const int dx = x1 - x0, dy = y1 - y0;
   const auto withinReach = [](int d) {
     return unsigned(d + line_detail::kShortReach) < unsigned(line_detail::kShortSide);
   };
   if (withinReach(dx) && withinReach(dy)) {
-    Pixel* const first = grid.pixels + y0 * grid.stride + x0;
+    const std::ptrdiff_t first = y0 * stride + x0 * pixelStep;
     for (const std::int32_t offset : shortLines.offsets[line_detail::ShortWalkIndex(dx, dy)])
-      first[offset] = colour;
+      paint(first + offset);
   } else {
-    line_detail::PaintLongLine(grid, x0, y0, x1, y1, colour);
+    line_detail::VisitLongLine(stride, pixelStep, x0, y0, x1, y1, paint);
   }
+}
+
+// Paints the line between the centres of two pixels, both on the grid, both included, taking the
+// same pixels as PaintLine does for those ends; `shortLines` must be made for the grid's stride.
+template <typename Pixel>
+[[gnu::always_inline]] inline void PaintPixelLine(PixelGrid<Pixel> grid,
+                                                  const ShortLineOffsets& shortLines, int x0,
+                                                  int y0, int x1, int y1, Pixel colour) {
+  Pixel* const pixels = grid.pixels;
+  VisitPixelLine(shortLines, grid.stride, 1, x0, y0, x1, y1,
+                 [pixels, colour](std::ptrdiff_t offset) { pixels[offset] = colour; });
 }
 
 // Paints a solid line one pixel wide between two points given in pixel coordinates (pixel (x, y)
