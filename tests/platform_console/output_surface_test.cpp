@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace volutrix {
 namespace {
@@ -43,13 +44,12 @@ bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
 // ones as a picture's segments mostly are and some long ones, each followed by `painted()`.
 class Lines {
  public:
-  template <typename Painted>
-  void DrawInto(ConsoleScreen& screen, int count, Painted&& painted) {
+  template <typename Painted, typename Draw>
+  void DrawInto(int count, Painted&& painted, Draw&& draw) {
     for (int line = 0; line < count; ++line) {
       const float x = Next(-340, 340), y = Next(-260, 260);
       const float reach = line % 8 == 0 ? 400.0f : 6.0f;
-      screen.DrawLine(x, y, x + Next(-reach, reach), y + Next(-reach, reach),
-                      PaletteColour(1 + line % 15));
+      draw(x, y, x + Next(-reach, reach), y + Next(-reach, reach), PaletteColour(1 + line % 15));
       painted();
     }
   }
@@ -70,33 +70,57 @@ struct OutputCase {
   friend void PrintTo(const OutputCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class OutputSurfaceWriting : public ::testing::TestWithParam<OutputCase> {};
+// How a line's pixels reach the window: the box it changed written from the screen, or the line
+// told to the output as it is painted.
+enum class Writing { ByBox, ByLine };
+
+const char* Name(Writing writing) {
+  return writing == Writing::ByBox ? "ByBox" : "ByLine";
+}
+void PrintTo(Writing writing, std::ostream* out) {
+  *out << Name(writing);
+}
+
+class OutputSurfaceWriting : public ::testing::TestWithParam<std::tuple<OutputCase, Writing>> {};
 
 // Writing each change as it is painted, and painting over the old picture when the screen is
 // cleared, leaves the window's pixels exactly as one writing of the whole screen leaves them.
 TEST_P(OutputSurfaceWriting, ChangeByChangeAsWhole) {
-  const auto& row = GetParam();
+  const auto& row = std::get<OutputCase>(GetParam());
+  const auto writing = std::get<Writing>(GetParam());
   const Surface changes = MarkedSurface(row.width, row.height, row.format);
   const Surface whole = MarkedSurface(row.width, row.height, row.format);
   ConsoleScreen screen;
   OutputSurface output;
+  // Another surface first, of another size: nothing of it may stay in the writes that follow.
+  const Surface before = MarkedSurface(1400, 1000, SDL_PIXELFORMAT_ARGB8888);
+  output.Attach(before.get(), {0, 0, 1400, 1000});
   output.Attach(changes.get(), row.visible);
   output.WriteWhole(screen.pixels());
   screen.TakeChanged();
   const auto writeChanged = [&] { output.Write(screen.pixels(), screen.TakeChanged()); };
   Lines lines;
+  const auto drawPicture = [&] {
+    if (writing == Writing::ByBox) {
+      lines.DrawInto(300, writeChanged, [&](auto... line) { screen.DrawLine(line...); });
+    } else {
+      lines.DrawInto(
+          300, [&] { screen.TakeChanged(); },
+          [&](auto... line) { screen.DrawLine(line..., output); });
+    }
+  };
   screen.MoveCursor(3, 70);
   screen.SetColour(14);
   screen.PrintLine("Before the picture");
   writeChanged();
   screen.SetLogicalWindow();
   for (int picture = 0; picture < 3; ++picture) {
-    lines.DrawInto(screen, 300, writeChanged);
+    drawPicture();
     output.Erase(screen.pixels());
     screen.Clear();
     screen.TakeChanged();
   }
-  lines.DrawInto(screen, 300, writeChanged);
+  drawPicture();
 
   output.Attach(whole.get(), row.visible);
   output.WriteWhole(screen.pixels());
@@ -105,17 +129,23 @@ TEST_P(OutputSurfaceWriting, ChangeByChangeAsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     OutputSurface, OutputSurfaceWriting,
-    ::testing::Values(
-        OutputCase{"OneToOne", 640, 480, SDL_PIXELFORMAT_ARGB8888, {0, 0, 640, 480}},
-        OutputCase{"TwiceBetweenBorders", 1400, 1000, SDL_PIXELFORMAT_ARGB8888, {0, 0, 1400, 1000}},
-        OutputCase{"ThreeTimes", 1920, 1440, SDL_PIXELFORMAT_XRGB8888, {0, 0, 1920, 1440}},
-        OutputCase{"FourTimes", 2600, 1920, SDL_PIXELFORMAT_ARGB8888, {0, 0, 2600, 1920}},
-        OutputCase{"FiveTimes", 3200, 2400, SDL_PIXELFORMAT_ARGB8888, {0, 0, 3200, 2400}},
-        OutputCase{"SixteenBitsAPixel", 1280, 960, SDL_PIXELFORMAT_RGB565, {0, 0, 1280, 960}},
-        OutputCase{"Shrunk", 400, 300, SDL_PIXELFORMAT_ARGB8888, {0, 0, 400, 300}},
-        OutputCase{"PartlyOffTheScreen", 1280, 960, SDL_PIXELFORMAT_ARGB8888, {0, 0, 900, 700}},
-        OutputCase{"ShrunkAndPartlyOff", 500, 400, SDL_PIXELFORMAT_RGB565, {100, 50, 400, 350}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            OutputCase{"OneToOne", 640, 480, SDL_PIXELFORMAT_ARGB8888, {0, 0, 640, 480}},
+            OutputCase{
+                "TwiceBetweenBorders", 1400, 1000, SDL_PIXELFORMAT_ARGB8888, {0, 0, 1400, 1000}},
+            OutputCase{"ThreeTimes", 1920, 1440, SDL_PIXELFORMAT_XRGB8888, {0, 0, 1920, 1440}},
+            OutputCase{"FourTimes", 2600, 1920, SDL_PIXELFORMAT_ARGB8888, {0, 0, 2600, 1920}},
+            OutputCase{"FiveTimes", 3200, 2400, SDL_PIXELFORMAT_ARGB8888, {0, 0, 3200, 2400}},
+            OutputCase{"SixteenBitsAPixel", 1280, 960, SDL_PIXELFORMAT_RGB565, {0, 0, 1280, 960}},
+            OutputCase{"Shrunk", 400, 300, SDL_PIXELFORMAT_ARGB8888, {0, 0, 400, 300}},
+            OutputCase{"PartlyOffTheScreen", 1280, 960, SDL_PIXELFORMAT_ARGB8888, {0, 0, 900, 700}},
+            OutputCase{
+                "ShrunkAndPartlyOff", 500, 400, SDL_PIXELFORMAT_RGB565, {100, 50, 400, 350}}),
+        ::testing::Values(Writing::ByBox, Writing::ByLine)),
+    [](const auto& row) {
+      return std::string(std::get<OutputCase>(row.param).name) + Name(std::get<Writing>(row.param));
+    });
 
 // What was written into a surface can be relied on only while the same surface is written into,
 // with the same part of it visible.

@@ -76,10 +76,13 @@ void ConsoleScreen::PlotPoint(float x, float y, PaletteColour colour) {
   MarkChanged({int(px), int(py), int(px), int(py)});
 }
 
-void ConsoleScreen::DrawLineExactly(float x1, float y1, float x2, float y2, PaletteColour colour) {
+raster::PixelBox ConsoleScreen::DrawLineExactly(float x1, float y1, float x2, float y2,
+                                                PaletteColour colour) {
   const PixelPoint from = ToPixels(x1, y1), to = ToPixels(x2, y2);
-  MarkChanged(
-      raster::PaintLine(Grid(), from.x, from.y, to.x, to.y, PaletteColour(colour & kColourMask)));
+  const raster::PixelBox painted =
+      raster::PaintLine(Grid(), from.x, from.y, to.x, to.y, PaletteColour(colour & kColourMask));
+  MarkChanged(painted);
+  return painted;
 }
 
 void ConsoleScreen::PaintGlyph(int row, int column, unsigned char character) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -13,7 +14,7 @@ namespace volutrix {
 namespace {
 
 constexpr PaletteColour kBackground = 0;
-constexpr PaletteColour kColourMask = 0x0F;
+constexpr PaletteColour kColourMask = OutputSurface::kColourMask;
 // Background pixels are skipped this many at a time while a clearing looks for what to paint over.
 constexpr int kSkippedAtOnce = int(sizeof(std::uint64_t));
 // Painted runs of a row closer than this are painted over as one band while clearing.
@@ -112,6 +113,33 @@ void WriteBlock(Uint8* row, std::ptrdiff_t pitch, const PaletteColour* source, i
   writer(row, pitch, source, count, rows, factor, palette);
 }
 
+// The squares that show a line's pixels, `Factor` output pixels a side (the squares' own factor
+// where Factor is 0), each row of a square one store where the factor is unrolled.
+template <typename OutputPixel, int Factor>
+void WriteSquareLine(const OutputSurface::Squares& squares, int x0, int y0, int x1, int y1,
+                     Uint32 value) {
+  const int times = Factor > 0 ? Factor : squares.factor;
+  const auto pixel = OutputPixel(value);
+  Uint8* const origin = squares.origin;
+  const std::ptrdiff_t pitch = squares.pitch;
+  raster::VisitPixelLine(squares.shortLines, squares.stride, squares.step, x0, y0, x1, y1,
+                         [=](std::ptrdiff_t offset) {
+                           Uint8* row = origin + offset;
+                           for (int copy = 0; copy < times; ++copy, row += pitch)
+                             std::fill_n(reinterpret_cast<OutputPixel*>(row), times, pixel);
+                         });
+}
+
+template <typename OutputPixel>
+auto SquareLineWriter(int factor) {
+  // By the factor's own unrolled writer where there is one, else by the one of any factor.
+  constexpr std::array kWriters = {
+      &WriteSquareLine<OutputPixel, 0>, &WriteSquareLine<OutputPixel, 1>,
+      &WriteSquareLine<OutputPixel, 2>, &WriteSquareLine<OutputPixel, 3>,
+      &WriteSquareLine<OutputPixel, 4>};
+  return std::size_t(factor) < kWriters.size() ? kWriters[std::size_t(factor)] : kWriters[0];
+}
+
 // One row of the picture in the output's pixels: each run of output columns repeats one picture
 // pixel, whose colour is looked up once.
 template <typename OutputPixel>
@@ -195,7 +223,31 @@ bool OutputSurface::Attach(SDL_Surface* surface, const SDL_Rect& visible) {
   const bool whollyVisible =
       SDL_IntersectRect(&target_, &visible_, &shown) && SDL_RectEquals(&shown, &target_);
   factor_ = wholeFactor && whollyVisible ? factor : 0;
+  ArrangeSquares();
   return same;
+}
+
+void OutputSurface::ArrangeSquares() {
+  const int bytes = surface_->format->BytesPerPixel;
+  // A line's squares lie within the surface, so that their offsets fit the short lines' table
+  // wherever the whole surface does.
+  const bool offsetsFit = std::int64_t{surface_->pitch} * surface_->h <= INT32_MAX;
+  if (factor_ == 0 || !offsetsFit) {
+    writeLine_ = nullptr;
+    return;
+  }
+  const std::ptrdiff_t step = std::ptrdiff_t{factor_} * bytes;
+  const std::ptrdiff_t stride = std::ptrdiff_t{factor_} * surface_->pitch;
+  if (step != squares_.step || stride != squares_.stride) {
+    squares_.shortLines = raster::ShortLineOffsetsFor(stride, step);
+    squares_.step = step;
+    squares_.stride = stride;
+  }
+  squares_.origin = static_cast<Uint8*>(surface_->pixels) +
+                    std::ptrdiff_t(target_.y) * surface_->pitch + std::ptrdiff_t(target_.x) * bytes;
+  squares_.pitch = surface_->pitch;
+  squares_.factor = factor_;
+  writeLine_ = bytes == 4 ? SquareLineWriter<Uint32>(factor_) : SquareLineWriter<Uint16>(factor_);
 }
 
 SDL_Rect OutputSurface::WriteWhole(const ConsoleScreen::Pixels& screen) {

@@ -39,6 +39,13 @@ class ConsoleScreen {
   // cost: those on the screen with their ends clear of a pixel's edge need neither a division nor
   // a cut. All four coordinates are mapped, rounded and tested at once, before one branch.
   void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
+    DrawLine(x1, y1, x2, y2, colour, NoMirror{});
+  }
+  // As DrawLine, and tells `mirror`, which shows the screen as it was, what the line changed: a
+  // line between two pixels on the screen as mirror.WriteLine(pixels(), x0, y0, x1, y1, colour),
+  // any other as mirror.Write(pixels(), box of what it painted).
+  template <typename Mirror>
+  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour, Mirror&& mirror) {
     namespace window = logical_window;
     if (logicalWindow_) {
       const window::Ends ends =
@@ -49,10 +56,12 @@ class ConsoleScreen {
       if (window::NoneSet(stray)) {
         const window::Ends pixels = window::Pixels(ends);
         DrawPixelLine(pixels[0], pixels[1], pixels[2], pixels[3], colour);
+        mirror.WriteLine(pixels_, pixels[0], pixels[1], pixels[2], pixels[3],
+                         PaletteColour(colour & kColourMask));
         return;
       }
     }
-    DrawLineExactly(x1, y1, x2, y2, colour);
+    mirror.Write(pixels_, DrawLineExactly(x1, y1, x2, y2, colour));
   }
 
   const Pixels& pixels() const { return pixels_; }
@@ -74,8 +83,15 @@ class ConsoleScreen {
   static std::size_t Index(int x, int y) {
     return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
   }
+  // What DrawLine tells when nothing else shows the screen.
+  struct NoMirror {
+    void WriteLine(const Pixels&, int, int, int, int, PaletteColour) {}
+    void Write(const Pixels&, const raster::PixelBox&) {}
+  };
+
   PixelPoint ToPixels(float x, float y) const;
-  void DrawLineExactly(float x1, float y1, float x2, float y2, PaletteColour colour);
+  // Gives back the box of what it painted.
+  raster::PixelBox DrawLineExactly(float x1, float y1, float x2, float y2, PaletteColour colour);
 
   // The changed box is a real one or kNothingChanged, never another empty box, so that a line need
   // not ask whether it is the first.

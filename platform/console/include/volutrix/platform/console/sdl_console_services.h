@@ -77,8 +77,13 @@ class SdlConsoleServices final : public ConsoleServices {
     WriteChanged();
   }
   void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
+    if (outputCurrent_) {
+      // The window's pixels are painted with the screen's, line by line.
+      canvas_.DrawLine(x1, y1, x2, y2, colour, output_);
+      unshown_ = raster::Union(unshown_, canvas_.screen().TakeChanged());
+      return;
+    }
     canvas_.DrawLine(x1, y1, x2, y2, colour);
-    WriteChanged();
   }
   std::string PollKey() override;
   double ClockSeconds() override;
