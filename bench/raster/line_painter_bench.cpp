@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "support/figures.h"
+#include "support/least_of_runs.h"
+#include "support/picture_segments.h"
 #include "support/ratio_reporter.h"
-#include "volutrix/geometry/fractal_spiral_drawing.h"
-#include "volutrix/geometry/fractal_spiral_plan.h"
-#include "volutrix/geometry/picture_constants.h"
-#include "volutrix/geometry/plan_settings.h"
 #include "volutrix/platform/console/console_canvas.h"
 
 namespace volutrix {
@@ -31,45 +29,12 @@ constexpr float kLongestLine = 400;
 constexpr float kAngleStep = 0.0061f;
 constexpr double kTargetRateRatio = 0.7;
 
-struct Segment {
-  float x0, y0, x1, y1;
-  PaletteColour colour;
-};
+using bench::Segment;
 
 struct PixelSegment {
   int x0, y0, x1, y1;
   PaletteColour colour;
 };
-
-class RecordingSurface final : public DrawingSurface<ConsoleEdition> {
- public:
-  explicit RecordingSurface(std::vector<Segment>& segments) : segments_(segments) {}
-  Point<float> Centre() const override { return {0.0f, 0.0f}; }
-  void DrawSegment(Point<float> from, Point<float> to, const PaletteColour& colour) override {
-    segments_.push_back({from.x, from.y, to.x, to.y, colour});
-  }
-
- private:
-  std::vector<Segment>& segments_;
-};
-
-// The segments of a few whole pictures, from plans made with a fixed seed.
-std::vector<Segment> PictureSegments() {
-  std::vector<Segment> segments;
-  RecordingSurface surface(segments);
-  std::uint32_t state = 12345;
-  auto random = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) * 0x1p-24f;
-  };
-  for (int i = 0; i < kPictures; ++i) {
-    auto plan = PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random);
-    auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
-    while (!MeasureStep(drawing))
-      CommitStep(drawing);
-  }
-  return segments;
-}
 
 // Lines of every length and direction from the centre of the logical window.
 std::vector<Segment> LongLines() {
@@ -121,7 +86,7 @@ Workload MakeWorkload(std::vector<Segment> segments) {
 }
 
 const Workload& Pictures() {
-  static const Workload workload = MakeWorkload(PictureSegments());
+  static const Workload workload = MakeWorkload(bench::PictureSegments(kPictures));
   return workload;
 }
 
@@ -188,45 +153,16 @@ void LongLinesTightLoop(benchmark::State& state) {
   TightLoop(state, Long());
 }
 
-// Each time is the least of several runs, the painter's and the loop's taken in turns (in a random
-// order, see main), so that a change in the machine's load meets both alike and a burst of other
-// work spoils neither figure.
-constexpr int kRepetitions = 9;
-constexpr double kSecondsPerRepetition = 0.2;
-constexpr const char* kLeast = "least";
-
-double Least(const std::vector<double>& times) {
-  return *std::min_element(times.begin(), times.end());
-}
-
-void Repeated(benchmark::internal::Benchmark* runs) {
-  runs->Unit(benchmark::kMicrosecond)
-      ->MinTime(kSecondsPerRepetition)
-      ->Repetitions(kRepetitions)
-      ->ComputeStatistics(kLeast, Least)
-      ->ReportAggregatesOnly(true);
-}
-
-BENCHMARK(PictureSegmentsTightLoop)->Apply(Repeated);
-BENCHMARK(PictureSegmentsPainted)->Apply(Repeated);
-BENCHMARK(LongLinesTightLoop)->Apply(Repeated);
-BENCHMARK(LongLinesPainted)->Apply(Repeated);
-
-// A benchmark's least time; its runs are named after it, with their settings and the statistic.
-const double* LeastTime(const bench::RatioReporter& reporter, const std::string& benchmarkName) {
-  const std::string suffix = std::string("_") + kLeast;
-  for (const auto& [run, time] : reporter.cpuTime) {
-    if (run.starts_with(benchmarkName + "/") && run.ends_with(suffix))
-      return &time;
-  }
-  return nullptr;
-}
+BENCHMARK(PictureSegmentsTightLoop)->Apply(bench::LeastOfRuns);
+BENCHMARK(PictureSegmentsPainted)->Apply(bench::LeastOfRuns);
+BENCHMARK(LongLinesTightLoop)->Apply(bench::LeastOfRuns);
+BENCHMARK(LongLinesPainted)->Apply(bench::LeastOfRuns);
 
 // The painter's rate of segments against the loop's: the loop's least time over the painter's.
 void ReportRateRatio(const bench::RatioReporter& reporter, const char* figure, const char* painted,
                      const char* loop) {
-  const double* painter = LeastTime(reporter, painted);
-  const double* baseline = LeastTime(reporter, loop);
+  const double* painter = bench::LeastTime(reporter, painted);
+  const double* baseline = bench::LeastTime(reporter, loop);
   if (painter == nullptr || baseline == nullptr)
     return;
   bench::ReportFigure(figure, *baseline / *painter, bench::Bound::AtLeast, kTargetRateRatio);
@@ -236,12 +172,7 @@ void ReportRateRatio(const bench::RatioReporter& reporter, const char* figure, c
 }  // namespace volutrix
 
 int main(int argc, char** argv) {
-  // The runs of all four in a random order, whatever else the command line asks.
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> arguments(argv, argv + argc);
-  arguments.insert(arguments.begin() + 1, interleave);
-  int count = int(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
+  volutrix::bench::InitializeInterleaved(argc, argv);
   volutrix::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   volutrix::ReportRateRatio(reporter, "console lines, picture segments: rate / tight loop's",
