@@ -247,8 +247,14 @@ int main(int argc, char** argv) {
       return;
     volutrix::bench::ReportFigure(where + figure, found->second / base->second, bound, target);
   };
-  report(reporter.realTime, "picture through the backend / in memory alone",
-         "PictureThroughSdlBackend", "PictureInMemory", volutrix::bench::Bound::AtMost, 1.3);
+  // No target: the user meets this cost in the figures that have one, the key-to-visible time
+  // and the present after a picture.
+  const auto memory = reporter.realTime.find("PictureInMemory");
+  const auto backend = reporter.realTime.find("PictureThroughSdlBackend");
+  if (memory != reporter.realTime.end() && backend != reporter.realTime.end()) {
+    volutrix::bench::ReportMeasure(where + "picture through the backend / in memory alone",
+                                   backend->second / memory->second);
+  }
   const std::string afterPictures =
       "/iterations:" + std::to_string(volutrix::kPicturesAPresentFollows);
   report(reporter.realTime, "present after a picture / plain window-surface update",

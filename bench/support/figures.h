@@ -13,4 +13,7 @@ enum class Bound { AtMost, AtLeast };
 // negative value and never holds.
 void ReportFigure(std::string_view figure, double value, Bound bound, double target);
 
+// The same for a figure that is there to be read beside the others, with no target to hold.
+void ReportMeasure(std::string_view figure, double value);
+
 }  // namespace volutrix::bench
