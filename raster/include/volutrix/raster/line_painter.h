@@ -75,10 +75,13 @@ inline std::int64_t RoundToNearest(double value) {
 // y·stride + x·pixelStep.
 template <typename Paint>
 constexpr void VisitWalk(const Walk& walk, std::ptrdiff_t stride, std::ptrdiff_t pixelStep,
-                         Paint&& paint) {
+                         Paint paint) {
   const std::ptrdiff_t stepX = walk.stepX * pixelStep, stepY = walk.stepY * stride;
   const std::ptrdiff_t majorStep = Select(-std::int64_t{walk.alongX}, stepX, stepY);
   const std::ptrdiff_t minorStep = stepX + stepY - majorStep;
+  // Held apart from the walk: a painter's byte stores may alias anything it can reach in memory,
+  // and the loop would read them again after every pixel.
+  const std::int64_t errorGrowth = walk.errorGrowth, errorFall = walk.errorFall;
   std::ptrdiff_t offset = walk.y * stride + walk.x * pixelStep;
   std::int64_t error = walk.error;
   for (std::int64_t left = walk.pixels;;) {
@@ -86,17 +89,19 @@ constexpr void VisitWalk(const Walk& walk, std::ptrdiff_t stride, std::ptrdiff_t
     if (--left == 0)
       break;
     offset += majorStep;
-    error += walk.errorGrowth;
+    error += errorGrowth;
     if (error >= 0) {
       offset += minorStep;
-      error -= walk.errorFall;
+      error -= errorFall;
     }
   }
 }
 
 template <typename Pixel>
 constexpr void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) {
-  VisitWalk(walk, grid.stride, 1, [&](std::ptrdiff_t offset) { grid.pixels[offset] = colour; });
+  Pixel* const pixels = grid.pixels;
+  VisitWalk(walk, grid.stride, 1,
+            [pixels, colour](std::ptrdiff_t offset) { pixels[offset] = colour; });
 }
 
 // Nearly all of a picture's segments (96%) reach at most kShortReach pixels along either axis.
@@ -181,7 +186,7 @@ constexpr ShortLineOffsets ShortLineOffsetsFor(std::ptrdiff_t stride,
 template <typename Paint>
 [[gnu::always_inline]] inline void VisitPixelLine(const ShortLineOffsets& shortLines,
                                                   std::ptrdiff_t stride, std::ptrdiff_t pixelStep,
-                                                  int x0, int y0, int x1, int y1, Paint&& paint) {
+                                                  int x0, int y0, int x1, int y1, Paint paint) {
   const int dx = x1 - x0, dy = y1 - y0;
   const auto withinReach = [](int d) {
     return unsigned(d + line_detail::kShortReach) < unsigned(line_detail::kShortSide);
