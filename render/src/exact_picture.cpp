@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "volutrix/geometry/drawing_surface.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/raster/line_painter.h"
 #include "volutrix/render/picture_source.h"
 #include "volutrix/render/png_writer.h"
@@ -16,13 +17,6 @@ namespace volutrix::render {
 
 namespace {
 
-// corvenal's logical window, x from -320 to 320 and y from -240 to 240 with y up, spread over the
-// screen's pixel centres 0..639 and 0..479.
-constexpr double kLogicalLeft = -320;
-constexpr double kLogicalTop = 240;
-constexpr double kLogicalWidth = 640;
-constexpr double kLogicalHeight = 480;
-constexpr PaletteColour kColourMask = 0x0F;
 // Rows of output handed to the PNG encoder at once.
 constexpr int kBandRows = 256;
 
@@ -34,22 +28,22 @@ class ExactSurface final : public DrawingSurface<ConsoleEdition> {
   Point<float> Centre() const override { return {0.0f, 0.0f}; }
   void DrawSegment(Point<float> from, Point<float> to, const PaletteColour& colour) override {
     raster::PaintLine(grid_, PixelX(from.x), PixelY(from.y), PixelX(to.x), PixelY(to.y),
-                      PaletteColour(colour & kColourMask));
+                      PaletteColour(colour & kPaletteColourMask));
   }
 
  private:
   static double PixelX(float x) {
-    return (double(x) - kLogicalLeft) * (kConsoleWidth - 1) / kLogicalWidth;
+    return (double(x) - kConsoleLogicalLeft) * (kConsoleWidth - 1) / kConsoleLogicalWidth;
   }
   static double PixelY(float y) {
-    return (kLogicalTop - double(y)) * (kConsoleHeight - 1) / kLogicalHeight;
+    return (kConsoleLogicalTop - double(y)) * (kConsoleHeight - 1) / kConsoleLogicalHeight;
   }
 
   raster::PixelGrid<PaletteColour> grid_;
 };
 
 std::uint32_t ColourOf(const ExactPicture& picture, PaletteColour index) {
-  return index == 0 ? picture.background : kPcPalette[index & kColourMask];
+  return index == 0 ? picture.background : kPcPalette[index & kPaletteColourMask];
 }
 
 struct SurfaceDeleter {

@@ -10,8 +10,6 @@ namespace volutrix::render {
 
 namespace {
 
-constexpr double kConsoleLogicalWidth = 640;
-constexpr double kConsoleLogicalHeight = 480;
 constexpr double kMiddle = 0.5;
 
 }  // namespace

@@ -34,7 +34,7 @@ void ConsoleScreen::Clear() {
 }
 
 void ConsoleScreen::SetColour(PaletteColour colour) {
-  textColour_ = colour & kColourMask;
+  textColour_ = colour & kPaletteColourMask;
 }
 
 void ConsoleScreen::MoveCursor(int row, int column) {
@@ -60,8 +60,8 @@ void ConsoleScreen::SetLogicalWindow() {
 ConsoleScreen::PixelPoint ConsoleScreen::ToPixels(float x, float y) const {
   if (!logicalWindow_)
     return {x, y};
-  return {(double(x) - logical_window::kLeft) * (kScreenWidth - 1) / logical_window::kWidth,
-          (logical_window::kTop - double(y)) * (kScreenHeight - 1) / logical_window::kHeight};
+  return {(double(x) - kConsoleLogicalLeft) * (kScreenWidth - 1) / kConsoleLogicalWidth,
+          (kConsoleLogicalTop - double(y)) * (kScreenHeight - 1) / kConsoleLogicalHeight};
 }
 
 void ConsoleScreen::PlotPoint(float x, float y, PaletteColour colour) {
@@ -72,15 +72,15 @@ void ConsoleScreen::PlotPoint(float x, float y, PaletteColour colour) {
   const long px = std::lrint(p.x), py = std::lrint(p.y);
   if (px < 0 || px >= kScreenWidth || py < 0 || py >= kScreenHeight)
     return;
-  pixels_[Index(int(px), int(py))] = colour & kColourMask;
+  pixels_[Index(int(px), int(py))] = colour & kPaletteColourMask;
   MarkChanged({int(px), int(py), int(px), int(py)});
 }
 
 raster::PixelBox ConsoleScreen::DrawLineExactly(float x1, float y1, float x2, float y2,
                                                 PaletteColour colour) {
   const PixelPoint from = ToPixels(x1, y1), to = ToPixels(x2, y2);
-  const raster::PixelBox painted =
-      raster::PaintLine(Grid(), from.x, from.y, to.x, to.y, PaletteColour(colour & kColourMask));
+  const raster::PixelBox painted = raster::PaintLine(Grid(), from.x, from.y, to.x, to.y,
+                                                     PaletteColour(colour & kPaletteColourMask));
   MarkChanged(painted);
   return painted;
 }

@@ -23,7 +23,6 @@ namespace volutrix {
 
 namespace {
 
-constexpr PaletteColour kColourMask = 0x0F;
 // X colours have 16 bits a channel: 0xAB becomes 0xABAB.
 constexpr unsigned short kChannelTo16Bits = 257;
 constexpr int kRedShift = 16;
@@ -369,7 +368,7 @@ void ForeignWindowConsoleServices::PresentSharp(const raster::PixelBox& box) {
       const PaletteColour* source = canvas_.sharp().Row(top + row);
       std::uint32_t* target = band_.data() + row * stride;
       for (int column = box.left; column <= box.right; ++column) {
-        const unsigned long pixel = x.pixels[source[column] & kColourMask];
+        const unsigned long pixel = x.pixels[source[column] & kPaletteColourMask];
         if (direct)
           target[column] = static_cast<std::uint32_t>(pixel);
         else
@@ -445,7 +444,7 @@ void ForeignWindowConsoleServices::PaintBand(int top, int rows, int from, int to
     std::uint32_t* target = band_.data() + row * width;
     for (int column = from; column < to; ++column) {
       const unsigned long pixel =
-          x.pixels[source[sourceColumns_[std::size_t(column)]] & kColourMask];
+          x.pixels[source[sourceColumns_[std::size_t(column)]] & kPaletteColourMask];
       if (direct)
         target[column] = static_cast<std::uint32_t>(pixel);
       else

@@ -14,7 +14,6 @@ namespace volutrix {
 namespace {
 
 constexpr PaletteColour kBackground = 0;
-constexpr PaletteColour kColourMask = OutputSurface::kColourMask;
 // Background pixels are skipped this many at a time while a clearing looks for what to paint over.
 constexpr int kSkippedAtOnce = int(sizeof(std::uint64_t));
 // Painted runs of a row closer than this are painted over as one band while clearing.
@@ -54,7 +53,7 @@ void WriteRowBy(void* row, const PaletteColour* source, int count, int factor,
   const int times = Factor > 0 ? Factor : factor;
   auto* out = static_cast<OutputPixel*>(row);
   for (int x = 0; x < count; ++x) {
-    const auto value = OutputPixel(palette[source[x] & kColourMask]);
+    const auto value = OutputPixel(palette[source[x] & kPaletteColourMask]);
     for (int copy = 0; copy < times; ++copy)
       *out++ = value;
   }
@@ -67,7 +66,7 @@ void WriteSquaresBy(Uint8* row, std::ptrdiff_t pitch, const PaletteColour* sourc
                     int factor, const std::array<Uint32, 16>& palette) {
   const int times = Factor > 0 ? Factor : factor;
   for (int x = 0; x < count; ++x) {
-    const auto value = OutputPixel(palette[source[x] & kColourMask]);
+    const auto value = OutputPixel(palette[source[x] & kPaletteColourMask]);
     Uint8* square = row + std::ptrdiff_t(x) * times * std::ptrdiff_t(sizeof(OutputPixel));
     for (int copy = 0; copy < times; ++copy, square += pitch) {
       auto* out = reinterpret_cast<OutputPixel*>(square);
@@ -148,7 +147,8 @@ void WriteRowByRuns(void* row, const PaletteColour* source,
                     const std::array<Uint32, 16>& palette) {
   auto* out = static_cast<OutputPixel*>(row);
   for (const auto& run : runs)
-    out = std::fill_n(out, run.length, OutputPixel(palette[source[run.source] & kColourMask]));
+    out =
+        std::fill_n(out, run.length, OutputPixel(palette[source[run.source] & kPaletteColourMask]));
 }
 
 template <typename OutputPixel>

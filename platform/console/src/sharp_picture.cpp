@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/raster/line_painter.h"
 
 namespace volutrix {
@@ -10,9 +11,6 @@ namespace volutrix {
 namespace {
 
 constexpr PaletteColour kBackground = 0;
-constexpr PaletteColour kColourMask = 0x0F;
-// The logical window's height, which fills the output's.
-constexpr double kLogicalHeight = 480;
 
 }  // namespace
 
@@ -33,7 +31,7 @@ void SharpPicture::Clear() {
 }
 
 void SharpPicture::DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
-  segments_.push_back({x1, y1, x2, y2, PaletteColour(colour & kColourMask)});
+  segments_.push_back({x1, y1, x2, y2, PaletteColour(colour & kPaletteColourMask)});
   Paint(segments_.back());
 }
 
@@ -56,7 +54,7 @@ raster::PixelBox SharpPicture::TakeChanged() {
 void SharpPicture::Paint(const Segment& segment) {
   // Pixel centres run from 0 to width - 1 and height - 1; the logical origin lies midway, and y
   // grows upward.
-  const double scale = (height_ - 1) / kLogicalHeight;
+  const double scale = (height_ - 1) / kConsoleLogicalHeight;
   const double middleX = (width_ - 1) / 2.0, middleY = (height_ - 1) / 2.0;
   const raster::PixelBox painted =
       raster::PaintLine(Grid(), middleX + segment.x1 * scale, middleY - segment.y1 * scale,

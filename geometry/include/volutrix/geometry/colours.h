@@ -8,6 +8,8 @@ namespace volutrix {
 
 // A console colour: an index 0..15 into the standard 16-colour PC palette.
 using PaletteColour = std::uint8_t;
+// The bits of a palette colour that choose it; whatever else a value carries is never shown.
+inline constexpr PaletteColour kPaletteColourMask = 0x0F;
 
 // The standard PC palette that the console's colours 0..15 stand for, as 0xRRGGBB.
 inline constexpr std::array<std::uint32_t, 16> kPcPalette = {

@@ -7,6 +7,13 @@ namespace volutrix {
 // below both programs and the renderer, so that a rendered picture is the very one a program
 // draws and can never drift from it.
 
+// corvenal's logical window: x from -320 to 320 and y from -240 to 240, y up, over its 640x480
+// screen.
+inline constexpr double kConsoleLogicalLeft = -320;
+inline constexpr double kConsoleLogicalTop = 240;
+inline constexpr double kConsoleLogicalWidth = 640;
+inline constexpr double kConsoleLogicalHeight = 480;
+
 // corvenal: a step whose shrink is below this many logical pixels has converged.
 inline constexpr float kConsoleThreshold = 0.6f;
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "volutrix/geometry/colours.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/platform/console/logical_window.h"
 #include "volutrix/raster/line_painter.h"
 #include "volutrix/raster/pixel_grid.h"
@@ -57,7 +58,7 @@ class ConsoleScreen {
         const window::Ends pixels = window::Pixels(ends);
         DrawPixelLine(pixels[0], pixels[1], pixels[2], pixels[3], colour);
         mirror.WriteLine(pixels_, pixels[0], pixels[1], pixels[2], pixels[3],
-                         PaletteColour(colour & kColourMask));
+                         PaletteColour(colour & kPaletteColourMask));
         return;
       }
     }
@@ -99,16 +100,15 @@ class ConsoleScreen {
     changed_ = {std::min({changed_.left, x0, x1}), std::min({changed_.top, y0, y1}),
                 std::max({changed_.right, x0, x1}), std::max({changed_.bottom, y0, y1})};
     raster::PaintPixelLine(Grid(), kShortLines, x0, y0, x1, y1,
-                           PaletteColour(colour & kColourMask));
+                           PaletteColour(colour & kPaletteColourMask));
   }
   raster::PixelGrid<PaletteColour> Grid() {
     return {pixels_.data(), kScreenWidth, kScreenHeight, kScreenWidth};
   }
   void PaintGlyph(int row, int column, unsigned char character);
 
-  static constexpr PaletteColour kColourMask = 0x0F;
-  static constexpr float kPixelsPerUnitX = float((kScreenWidth - 1) / logical_window::kWidth);
-  static constexpr float kPixelsPerUnitY = float((kScreenHeight - 1) / logical_window::kHeight);
+  static constexpr float kPixelsPerUnitX = float((kScreenWidth - 1) / kConsoleLogicalWidth);
+  static constexpr float kPixelsPerUnitY = float((kScreenHeight - 1) / kConsoleLogicalHeight);
   static constexpr logical_window::Coordinates kOffsets{
       logical_window::kLeftOffset, -logical_window::kTopOffset, logical_window::kLeftOffset,
       -logical_window::kTopOffset};

@@ -5,19 +5,17 @@
 #include <bit>
 #include <cstdint>
 
+#include "volutrix/geometry/picture_constants.h"
+
 namespace volutrix::logical_window {
 
-// The logical window: x from -320 to 320 and y from -240 to 240, y up, over the screen's 640x480
-// pixels. A point maps exactly to ((x + 320) * 639 / 640, (240 - y) * 479 / 480) in doubles.
-inline constexpr double kLeft = -320;
-inline constexpr double kTop = 240;
-inline constexpr double kWidth = 640;
-inline constexpr double kHeight = 480;
+// A point of the logical window (kConsoleLogicalLeft and the rest) maps exactly to the screen's
+// pixels as ((x + 320) * 639 / 640, (240 - y) * 479 / 480) in doubles.
 
 // The same mapping in single precision and as a product, for a line's ends that lie on the screen:
 // no division, and never more than 2^-13 pixels from the exact mapping there.
-inline constexpr float kLeftOffset = -float(kLeft);
-inline constexpr float kTopOffset = float(kTop);
+inline constexpr float kLeftOffset = -float(kConsoleLogicalLeft);
+inline constexpr float kTopOffset = float(kConsoleLogicalTop);
 
 // Such a mapped coordinate is rounded to the nearest 2^-kFractionBits by adding
 // 1.5 * 2^(23 - kFractionBits), which leaves the sum no more binary places; the sum's low bits are

@@ -21,9 +21,6 @@ namespace volutrix {
 // written.
 class OutputSurface {
  public:
-  // The bits of a palette colour: a screen pixel's others are never shown.
-  static constexpr PaletteColour kColourMask = 0x0F;
-
   // Writes go into `surface` from now on, within `visible`. True when that is the surface, size,
   // format and visible part written into before, so that what was written then is still there.
   bool Attach(SDL_Surface* surface, const SDL_Rect& visible);
@@ -40,7 +37,7 @@ class OutputSurface {
   void WriteLine(const ConsoleScreen::Pixels& screen, int x0, int y0, int x1, int y1,
                  PaletteColour colour) {
     if (writeLine_ != nullptr) {
-      writeLine_(squares_, x0, y0, x1, y1, palette_[colour & kColourMask]);
+      writeLine_(squares_, x0, y0, x1, y1, palette_[colour & kPaletteColourMask]);
     } else {
       Write(screen, {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
     }
