@@ -119,7 +119,7 @@ constexpr std::size_t ShortWalkIndex(int dx, int dy) {
   return std::size_t((dy + kShortReach) * kShortSide + dx + kShortReach);
 }
 
-// Each short walk's pixels, from its first: the walk itself painted into a grid of its own.
+// Each short walk's pixels, from its first, relative to it.
 struct ShortWalk {
   std::array<std::int8_t, kShortPixels> x, y;
 };
@@ -128,21 +128,16 @@ constexpr std::array<ShortWalk, kShortWalkCount> ShortWalks() {
   std::array<ShortWalk, kShortWalkCount> walks{};
   for (int dy = -kShortReach; dy <= kShortReach; ++dy) {
     for (int dx = -kShortReach; dx <= kShortReach; ++dx) {
-      std::array<bool, std::size_t{kShortSide} * kShortSide> painted{};
-      PaintWalk(PixelGrid<bool>{painted.data(), kShortSide, kShortSide, kShortSide},
-                WalkOf({kShortReach, kShortReach, kShortReach + dx, kShortReach + dy}), true);
       ShortWalk& walk = walks[ShortWalkIndex(dx, dy)];
+      // Walked in a grid of the table's side, from its middle, each place read back as x and y.
       int count = 0;
-      for (int y = 0; y < kShortSide; ++y) {
-        for (int x = 0; x < kShortSide; ++x) {
-          if (!painted[std::size_t(y * kShortSide + x)])
-            continue;
-          for (int i = count++; i < kShortPixels; ++i) {
-            walk.x[std::size_t(i)] = std::int8_t(x - kShortReach);
-            walk.y[std::size_t(i)] = std::int8_t(y - kShortReach);
-          }
-        }
-      }
+      VisitWalk(WalkOf({kShortReach, kShortReach, kShortReach + dx, kShortReach + dy}), kShortSide,
+                1, [&](std::ptrdiff_t place) {
+                  for (int i = count++; i < kShortPixels; ++i) {
+                    walk.x[std::size_t(i)] = std::int8_t(place % kShortSide - kShortReach);
+                    walk.y[std::size_t(i)] = std::int8_t(place / kShortSide - kShortReach);
+                  }
+                });
     }
   }
   return walks;
