@@ -10,6 +10,7 @@
 #include "support/allocation_counter.h"
 #include "support/recording_surface.h"
 #include "support/uniform_random.h"
+#include "volutrix/geometry/picture_constants.h"
 
 namespace volutrix {
 namespace {
@@ -19,7 +20,6 @@ using testing::RecordingSurface;
 using testing::UniformRandom;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr float kConsoleThreshold = 0.6f;
 
 struct Expected {
   double fromX, fromY, toX, toY;
