@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/console/console_command_line.h"
 
+#include "volutrix/command_line/rejected_option.h"
 #include "volutrix/command_line/seed_value.h"
 
 #include <getopt.h>
@@ -88,19 +89,6 @@ CommandLineReply Help(std::string_view program) {
     rows[i] = kOptions[i].help;
   }
   return HelpReply(program, kDescription, rows, kKeys);
-}
-
-// What getopt_long rejected, named as the user typed it.
-std::string Problem(int result, char* const argv[]) {
-  if (optopt >= kFirstLongOption) {
-    const std::string name = std::string("--") + kOptions[optopt - kFirstLongOption].name;
-    return result == ':' ? "option '" + name + "' needs a value"
-                         : "option '" + name + "' takes no value";
-  }
-  if (optopt != 0) {
-    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
-  }
-  return "unknown option '" + std::string(argv[optind - 1]) + "'";
 }
 
 // argv with the daemon's spellings turned into the long options they stand for; the strings stay
@@ -192,7 +180,8 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
       break;
     }
     if (result == '?' || result == ':') {
-      return UsageErrorReply(program, Problem(result, argv));
+      return UsageErrorReply(program,
+                             RejectedOption(result, longOptions.data(), kFirstLongOption, argv));
     }
     const ConsoleOption& given = kOptions[result - kFirstLongOption];
     switch (given.id) {

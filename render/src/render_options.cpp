@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/render/render_options.h"
 
+#include "volutrix/command_line/rejected_option.h"
 #include "volutrix/command_line/seed_value.h"
 #include "volutrix/geometry/picture_constants.h"
 #include "volutrix/render/exact_picture.h"
@@ -164,8 +165,6 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
     if (option == -1)
       break;
     const std::string_view value = optarg != nullptr ? optarg : "";
-    // The option just read, for a complaint about it.
-    const std::string_view named = optind > 0 && optind <= argc ? argv[optind - 1] : "";
     switch (option) {
       case kEdition:
         if (value == "console") {
@@ -259,18 +258,8 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
         return CommandLineReply{0, RenderHelp()};
       case kVersion:
         return VersionReply(kProgram);
-      case ':':
-        return Refuse("option '" + std::string(named) + "' needs a value");
       default:
-        // getopt names a long option that was given a value it does not take by its code.
-        if (optopt >= kEdition) {
-          const std::string_view name = named.substr(0, named.find('='));
-          return Refuse("option '" + std::string(name) + "' takes no value");
-        }
-        // A short option, which none is, may stand inside a cluster of them: named by its letter.
-        if (optopt != 0)
-          return Refuse(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-        return Refuse("unknown option '" + std::string(named) + "'");
+        return Refuse(RejectedOption(option, kOptions, kEdition, argv));
     }
   }
   if (optind < argc)
