@@ -34,6 +34,19 @@ QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
+// Where the file dialog starts: the user's pictures folder, or the home folder without one.
+QString StartFolder() {
+  QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+    return pictures;
+  return QDir::homePath();
+}
+
+// volutrix-YYYYMMDD-HHMMSS.png, in local time.
+QString StartName() {
+  return QDateTime::currentDateTime().toString(Text(kNamePattern));
+}
+
 }  // namespace
 
 PictureMenu::PictureMenu(CanvasWidget& canvas)
@@ -44,17 +57,6 @@ PictureMenu::PictureMenu(CanvasWidget& canvas)
   connect(save_, &QAction::triggered, this, [this] { ChooseFile(); });
   connect(copy_, &QAction::triggered, this, [this] { Copy(); });
   canvas.installEventFilter(this);
-}
-
-QString PictureMenu::StartFolder() {
-  QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
-    return pictures;
-  return QDir::homePath();
-}
-
-QString PictureMenu::StartName() {
-  return QDateTime::currentDateTime().toString(Text(kNamePattern));
 }
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -25,11 +25,6 @@ class PictureMenu : public QObject {
   PictureMenu(const PictureMenu&) = delete;
   PictureMenu& operator=(const PictureMenu&) = delete;
 
-  // Where the file dialog starts: the user's pictures folder, or the home folder without one.
-  static QString StartFolder();
-  // volutrix-YYYYMMDD-HHMMSS.png, in local time.
-  static QString StartName();
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
