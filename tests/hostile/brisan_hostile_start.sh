@@ -28,7 +28,7 @@ while True:
     clients.append(server.accept()[0])
 ' "$work/bus" &
   helpers+=($!)
-  until [ -S "$work/bus" ]; do sleep 0.05; done
+  wait_until "$helper_start_ms" "the silent bus did not start" test -S "$work/bus"
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 }
 
