@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "volutrix/geometry/fractal_spiral_drawing.h"
+#include "volutrix/geometry/drawing_surface.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
-#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/geometry/plan_settings.h"
+#include "volutrix/render/picture_source.h"
 
 namespace volutrix::bench {
 
@@ -41,9 +41,7 @@ inline std::vector<Segment> PictureSegments(int pictures) {
   };
   for (int i = 0; i < pictures; ++i) {
     auto plan = PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random);
-    auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
-    while (!MeasureStep(drawing))
-      CommitStep(drawing);
+    render::DrawConsolePicture(plan, surface);
   }
   return segments;
 }
