@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -22,12 +21,12 @@
 #include <vector>
 
 #include "support/figures.h"
+#include "support/fixed_seed_plans.h"
 #include "support/ratio_reporter.h"
 #include "volutrix/console/console_surface.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/picture_constants.h"
-#include "volutrix/geometry/plan_settings.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/sdl_console_services.h"
 
@@ -39,21 +38,9 @@ constexpr Uint32 kPauseMilliseconds = 2000;
 // Each plan drawn 100 times before the present that is timed.
 constexpr int kPicturesAPresentFollows = kPictures * 100;
 
-// The same few pictures for every variant: plans made once from a fixed seed.
+// The same few pictures for every variant: plans made once from the fixed seed.
 const std::vector<FractalSpiralPlan<ConsoleEdition>>& Plans() {
-  static const auto plans = [] {
-    std::vector<FractalSpiralPlan<ConsoleEdition>> made;
-    std::uint32_t state = 12345;
-    auto random = [&state] {
-      state = state * 1664525u + 1013904223u;
-      return static_cast<float>(state >> 8) * 0x1p-24f;
-    };
-    made.reserve(kPictures);
-    for (int i = 0; i < kPictures; ++i) {
-      made.push_back(PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random));
-    }
-    return made;
-  }();
+  static const auto plans = bench::FixedSeedPlans(kPictures);
   return plans;
 }
 

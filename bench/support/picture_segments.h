@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cmath>
-#include <cstdint>
 #include <vector>
 
+#include "support/fixed_seed_plans.h"
 #include "volutrix/geometry/drawing_surface.h"
-#include "volutrix/geometry/fractal_spiral_plan.h"
-#include "volutrix/geometry/plan_settings.h"
 #include "volutrix/render/picture_source.h"
 
 namespace volutrix::bench {
@@ -18,8 +15,8 @@ struct Segment {
   PaletteColour colour;
 };
 
-// The segments of whole console pictures, in the order they are drawn, from plans made with a
-// fixed seed: the same pictures in every benchmark that asks for as many.
+// The segments of whole console pictures, in the order they are drawn, from the fixed seed's
+// plans: the same pictures in every benchmark that asks for as many.
 inline std::vector<Segment> PictureSegments(int pictures) {
   class RecordingSurface final : public DrawingSurface<ConsoleEdition> {
    public:
@@ -34,15 +31,8 @@ inline std::vector<Segment> PictureSegments(int pictures) {
   };
   std::vector<Segment> segments;
   RecordingSurface surface(segments);
-  std::uint32_t state = 12345;
-  auto random = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) * 0x1p-24f;
-  };
-  for (int i = 0; i < pictures; ++i) {
-    auto plan = PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random);
+  for (auto& plan : FixedSeedPlans(pictures))
     render::DrawConsolePicture(plan, surface);
-  }
   return segments;
 }
 
