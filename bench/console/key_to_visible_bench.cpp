@@ -220,6 +220,7 @@ std::vector<Marker> Markers(int pictures) {
     PictureScreen drawn;
     render::DrawConsolePicture(plan, drawn);
     long latest = -1;
+    std::optional<Marker> last;
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
         const std::size_t at = std::size_t(y) * kScreenWidth + std::size_t(x);
@@ -227,19 +228,15 @@ std::vector<Marker> Markers(int pictures) {
         if (drawn.lastChange[at] > latest && previous.Pixel(x, y) != colour) {
           latest = drawn.lastChange[at];
           // The middle of the output pixels that show the screen pixel.
-          const Marker marker = {area.x + (2 * x + 1) * area.width / (2 * kScreenWidth),
-                                 area.y + (2 * y + 1) * area.height / (2 * kScreenHeight),
-                                 kPcPalette[colour]};
-          if (markers.size() < std::size_t(picture)) {
-            markers.push_back(marker);
-          } else {
-            markers.back() = marker;
-          }
+          last =
+              Marker{area.x + (2 * x + 1) * area.width / (2 * kScreenWidth),
+                     area.y + (2 * y + 1) * area.height / (2 * kScreenHeight), kPcPalette[colour]};
         }
       }
     }
-    if (markers.size() < std::size_t(picture))
+    if (!last)
       Fail("picture " + std::to_string(picture) + " looks as the one before it");
+    markers.push_back(*last);
     previous = drawn.screen;
   }
   return markers;
