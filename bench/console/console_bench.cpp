@@ -14,8 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -226,27 +226,27 @@ int main(int argc, char** argv) {
   SDL_GetWindowSizeInPixels(volutrix::Backend().window(), &width, &height);
   const std::string where =
       "corvenal on " + driver + " " + std::to_string(width) + "x" + std::to_string(height) + ": ";
-  const auto report = [&](const std::map<std::string, double>& times, const std::string& figure,
-                          const std::string& measured, const std::string& baseline,
-                          volutrix::bench::Bound bound, double target) {
-    const auto found = times.find(measured), base = times.find(baseline);
-    if (found == times.end() || base == times.end())
-      return;
-    volutrix::bench::ReportFigure(where + figure, found->second / base->second, bound, target);
+  // One benchmark's real time over another's, when both ran.
+  const auto ratio = [&](const std::string& measured,
+                         const std::string& baseline) -> std::optional<double> {
+    const auto found = reporter.realTime.find(measured), base = reporter.realTime.find(baseline);
+    if (found == reporter.realTime.end() || base == reporter.realTime.end())
+      return std::nullopt;
+    return found->second / base->second;
   };
   // No target: the user meets this cost in the figures that have one, the key-to-visible time
   // and the present after a picture.
-  const auto memory = reporter.realTime.find("PictureInMemory");
-  const auto backend = reporter.realTime.find("PictureThroughSdlBackend");
-  if (memory != reporter.realTime.end() && backend != reporter.realTime.end()) {
+  if (const auto backend = ratio("PictureThroughSdlBackend", "PictureInMemory")) {
     volutrix::bench::ReportMeasure(where + "picture through the backend / in memory alone",
-                                   backend->second / memory->second);
+                                   *backend);
   }
   const std::string afterPictures =
       "/iterations:" + std::to_string(volutrix::kPicturesAPresentFollows);
-  report(reporter.realTime, "present after a picture / plain window-surface update",
-         "PresentAfterPicture" + afterPictures, "PlainUpdateAfterPicture" + afterPictures,
-         volutrix::bench::Bound::AtMost, 1.2);
+  if (const auto present =
+          ratio("PresentAfterPicture" + afterPictures, "PlainUpdateAfterPicture" + afterPictures)) {
+    volutrix::bench::ReportFigure(where + "present after a picture / plain window-surface update",
+                                  *present, volutrix::bench::Bound::AtMost, 1.2);
+  }
   const auto pause = reporter.realTime.find("PauseUntilKey/iterations:1/process_time/real_time");
   if (pause != reporter.realTime.end()) {
     volutrix::bench::ReportFigure(where + "CPU time / wall time of a two-second wait for a key",
