@@ -13,11 +13,9 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -26,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_ending.h"
 #include "support/figures.h"
 #include "support/ratio_reporter.h"
 #include "volutrix/geometry/colours.h"
@@ -127,15 +126,7 @@ class Program {
   }
   ~Program() {
     Type(XK_space);
-    const auto deadline = Clock::now() + kLongestWait;
-    while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-      if (Clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    bench::EndedWithin(pid_, kLongestWait);
     close(output_);
   }
   Program(const Program&) = delete;

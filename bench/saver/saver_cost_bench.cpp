@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_ending.h"
 #include "support/figures.h"
 
 namespace {
@@ -52,7 +53,6 @@ constexpr double kMostGrowthMegabytes = 2;
 constexpr double kKibibytesPerMegabyte = 1e6 / 1024;
 // SIGTERM ends the program within half a second; this leaves room for a loaded machine.
 constexpr auto kEndingLimit = std::chrono::seconds(5);
-constexpr auto kEndingPoll = std::chrono::milliseconds(10);
 // In /proc/PID/stat, user and system time are the 12th and 13th fields after the name's ')'.
 constexpr int kFieldsBeforeUserTime = 11;
 
@@ -102,17 +102,8 @@ pid_t StartSaver(Window window) {
 // Ends the program the way a screensaver daemon does, and says whether it ended well.
 bool EndSaver(pid_t child) {
   kill(child, SIGTERM);
-  const auto deadline = Clock::now() + kEndingLimit;
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (Clock::now() >= deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return false;
-    }
-    std::this_thread::sleep_for(kEndingPoll);
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const auto status = volutrix::bench::EndedWithin(child, kEndingLimit);
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 // What the kernel counts of a running process: CPU time in clock ticks and resident memory in
