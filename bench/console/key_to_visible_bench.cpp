@@ -27,6 +27,7 @@
 #include "support/child_ending.h"
 #include "support/figures.h"
 #include "support/ratio_reporter.h"
+#include "trivial_key_colours.h"
 #include "volutrix/geometry/colours.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/picture_fit.h"
@@ -48,8 +49,6 @@ constexpr auto kLongestWait = std::chrono::seconds(10);
 // With waiting on no new picture begins by itself: this long without one shows that it is on.
 constexpr auto kQuietWithWaiting = std::chrono::milliseconds(1500);
 constexpr auto kTitleKeyInterval = std::chrono::milliseconds(300);
-// The trivial program's two colours, in the order it shows them (its first at the start).
-constexpr std::uint32_t kTrivialColours[] = {0x55FF55, 0xFF5555};
 constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -282,11 +281,12 @@ void TrivialKeyToVisible(benchmark::State& state) {
   const int x = DisplayWidth(X(), DefaultScreen(X())) / 2;
   const int y = DisplayHeight(X(), DefaultScreen(X())) / 2;
   Program trivial(VOLUTRIX_TRIVIAL_KEY_WINDOW, {});
-  if (!UntilShown(x, y, kTrivialColours[0], Clock::now()))
+  if (!UntilShown(x, y, bench::kTrivialKeyColours[0], Clock::now()))
     Fail("the trivial program's window did not show");
   std::size_t shown = 0;
   for (auto _ : state) {
-    const std::uint32_t next = kTrivialColours[++shown % std::size(kTrivialColours)];
+    const std::uint32_t next =
+        bench::kTrivialKeyColours[++shown % bench::kTrivialKeyColours.size()];
     const auto pressed = Clock::now();
     Type(XK_x);
     const auto took = UntilShown(x, y, next, pressed);

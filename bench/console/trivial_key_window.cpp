@@ -5,16 +5,15 @@
 // display at once. SPACE ends it.
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
 #include "desktop_window.h"
+#include "trivial_key_colours.h"
 
 namespace {
 
-// The two colours, shown in turn: the first from the start, the next at every key press.
-constexpr std::array<std::uint32_t, 2> kColours = {0x55FF55, 0xFF5555};
+using volutrix::bench::kTrivialKeyColours;
 
 bool Fill(SDL_Window* window, std::uint32_t rgb) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -32,13 +31,14 @@ int main(int, char**) {
     return 1;
   const volutrix::bench::SdlQuit quit;
   const volutrix::bench::WindowHandle window = volutrix::bench::OpenDesktopWindow("trivial");
-  if (!window || !Fill(window.get(), kColours[0]))
+  if (!window || !Fill(window.get(), kTrivialKeyColours[0]))
     return 1;
   std::size_t next = 1;
   for (SDL_Event event; SDL_WaitEvent(&event) != 0;) {
     if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_SPACE))
       break;
-    if (event.type == SDL_KEYDOWN && !Fill(window.get(), kColours[next++ % kColours.size()]))
+    if (event.type == SDL_KEYDOWN &&
+        !Fill(window.get(), kTrivialKeyColours[next++ % kTrivialKeyColours.size()]))
       return 1;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
       SDL_UpdateWindowSurface(window.get());
