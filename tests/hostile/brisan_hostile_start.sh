@@ -40,9 +40,12 @@ start() {  # [PREFIX...]: starts brisan, prefixed by the given command
 
 window_up() { [ -n "$(find_window)" ]; }
 
+# Until the window shows, or with `painted` until brisan itself counts it as up (its bar painted,
+# which follows the exposure): a signal before that moment rightly gives status 1.
 wait_for_window() {
-  local deadline=$((started + window_limit_ms))
-  until window_up; do
+  local deadline=$((started + window_limit_ms)) up=window_up
+  [ "${1:-}" = painted ] && up=window_painted
+  until "$up"; do
     kill -0 "$pid" 2>/dev/null || fail "brisan ended before its window came up"
     [ "$(now)" -lt "$deadline" ] || fail "no window within $window_limit_ms ms"
     sleep 0.05
@@ -119,7 +122,6 @@ expect_within_screen() {
 
 # A signal to a program whose window is up ends it with status 0 and nothing to say.
 signal_after_window() {
-  wait_for_window
   kill "-$1" "$pid"
   local signalled
   signalled=$(now)
@@ -152,6 +154,7 @@ case $case in
   empty-platform)
     start_x
     start env QT_QPA_PLATFORM=
+    wait_for_window painted
     signal_after_window TERM
     ;;
   closed-streams)
@@ -160,7 +163,7 @@ case $case in
     started=$(now)
     env -u XDG_RUNTIME_DIR "$brisan" <&- >&- 2>&- &
     pid=$!
-    wait_for_window
+    wait_for_window painted
     kill -TERM "$pid"
     signalled=$(now)
     expect_window_gone "$signalled"
@@ -169,6 +172,7 @@ case $case in
   sigint-with-window)
     start_x
     start
+    wait_for_window painted
     signal_after_window INT
     ;;
   silent-bus)
