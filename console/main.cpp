@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "volutrix/console/console_texts.h"
 #include "volutrix/platform/console/foreign_window_console_services.h"
 #include "volutrix/platform/console/sdl_console_services.h"
+#include "volutrix/platform/process/process_signals.h"
 #include "volutrix/platform/process/standard_streams.h"
 
 namespace {
@@ -61,6 +61,7 @@ int RunAsScreensaver(std::optional<unsigned long> window, const volutrix::Pictur
 }  // namespace
 
 int main(int argc, char** argv) {
+  volutrix::IgnoreBrokenPipes();
   volutrix::OpenClosedStandardStreams();
   const auto commandLine = volutrix::ParseConsoleCommandLine(kProgramName, argc, argv);
   if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&commandLine)) {
@@ -70,11 +71,8 @@ int main(int argc, char** argv) {
   volutrix::PictureSeeds seeds;
   seeds.seed = options.seed;
   // The seed lines go to standard output.
-  if (options.seed || options.printSeeds) {
+  if (options.seed || options.printSeeds)
     seeds.lines = stdout;
-    // A reader that goes away must not end the pictures: a lost seed line is only lost.
-    std::signal(SIGPIPE, SIG_IGN);
-  }
   switch (options.output) {
     case volutrix::ConsoleOutput::FullScreen:
       return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::FullScreen, options.sharp,

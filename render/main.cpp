@@ -5,10 +5,12 @@
 #include <variant>
 
 #include "volutrix/command_line/command_line_reply.h"
+#include "volutrix/platform/process/process_signals.h"
 #include "volutrix/render/render_options.h"
 #include "volutrix/render/render_program.h"
 
 int main(int argc, char** argv) {
+  volutrix::IgnoreBrokenPipes();
   using namespace volutrix::render;
   const RenderCommand command = ParseRenderCommand(argc, argv);
   if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&command))

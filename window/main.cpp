@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <variant>
 
+#include "volutrix/platform/process/process_signals.h"
 #include "volutrix/platform/process/standard_streams.h"
 #include "volutrix/platform/process/start_watch.h"
 #include "volutrix/platform/window/qt_toolkit.h"
@@ -19,6 +19,7 @@ constexpr std::chrono::seconds kWindowLimit{15};
 }  // namespace
 
 int main(int argc, char** argv) {
+  volutrix::IgnoreBrokenPipes();
   volutrix::OpenClosedStandardStreams();
   const auto commandLine = volutrix::platform::ParseWindowCommandLine(argc, argv);
   if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&commandLine)) {
@@ -28,11 +29,8 @@ int main(int argc, char** argv) {
   volutrix::window::PictureSeeds seeds;
   seeds.seed = options.seed;
   // The seed lines go to standard output.
-  if (options.seed || options.printSeeds) {
+  if (options.seed || options.printSeeds)
     seeds.lines = stdout;
-    // A reader that goes away must not end the pictures: a lost seed line is only lost.
-    std::signal(SIGPIPE, SIG_IGN);
-  }
   volutrix::StartWatch watch("brisan", kWindowLimit, volutrix::platform::QtToolkit::StartCause);
   volutrix::platform::QtToolkit toolkit(argc, argv);
   toolkit.WhenWindowIsUp([&watch] { watch.WindowUp(); });
