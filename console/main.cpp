@@ -12,6 +12,7 @@
 #include "volutrix/platform/console/foreign_window_console_services.h"
 #include "volutrix/platform/console/sdl_console_services.h"
 #include "volutrix/platform/process/process_signals.h"
+#include "volutrix/platform/process/seed_line_writer.h"
 #include "volutrix/platform/process/standard_streams.h"
 
 namespace {
@@ -68,11 +69,11 @@ int main(int argc, char** argv) {
     return volutrix::Deliver(*reply);
   }
   const auto& options = *std::get_if<volutrix::ConsoleOptions>(&commandLine);
+  volutrix::SeedLineWriter seedLines(kProgramName);
   volutrix::PictureSeeds seeds;
   seeds.seed = options.seed;
-  // The seed lines go to standard output.
   if (options.seed || options.printSeeds)
-    seeds.lines = stdout;
+    seeds.lines = &seedLines;
   switch (options.output) {
     case volutrix::ConsoleOutput::FullScreen:
       return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::FullScreen, options.sharp,

@@ -26,7 +26,7 @@ const std::string kEnterKeyText(1, '\r');
 class PictureLoop {
  public:
   PictureLoop(ConsoleServices& services, const ConsoleTexts& texts, float pi, std::uint32_t seed,
-              std::FILE* seedLines)
+              LineSink* seedLines)
       : services_(services),
         texts_(texts),
         seed_(seed),
@@ -46,12 +46,9 @@ class PictureLoop {
     services_.ClearScreen();
     auto plan = PlanFractalSpiral(settings_, [this] { return services_.NextRandom(); });
     ++picture_;
-    if (seedLines_ != nullptr) {
-      // Flushed at once, so that whoever reads the lines has each picture's as it begins.
-      std::fprintf(seedLines_, "picture %ld seed %lu\n", picture_,
-                   static_cast<unsigned long>(seed_));
-      std::fflush(seedLines_);
-    }
+    if (seedLines_ != nullptr)
+      seedLines_->WriteLine("picture " + std::to_string(picture_) + " seed " +
+                            std::to_string(seed_));
     auto drawing = StartDrawing(plan, kConsoleThreshold, surface_);
     for (;;) {
       if (MeasureStep(drawing)) {
@@ -81,7 +78,7 @@ class PictureLoop {
   ConsoleServices& services_;
   const ConsoleTexts& texts_;
   const std::uint32_t seed_;
-  std::FILE* const seedLines_;
+  LineSink* const seedLines_;
   long picture_ = 0;
   const PlanSettings<ConsoleEdition> settings_;
   ConsoleSurface surface_;

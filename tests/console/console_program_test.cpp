@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/fake_console_services.h"
+#include "support/recording_line_sink.h"
 #include "support/recording_surface.h"
 #include "support/uniform_random.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
@@ -23,8 +23,10 @@
 namespace volutrix {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::FakeConsoleServices;
+using testing::RecordingLineSink;
 using testing::RecordingSurface;
 using testing::UniformRandom;
 
@@ -302,36 +304,32 @@ TEST(ConsoleProgramStraightToPictures, DrawsPictureAfterPictureWithoutTitleOrSou
   EXPECT_THAT(services.Calls(), ElementsAreArray(expected));
 }
 
-// What the program wrote as its seed lines, when run with `seeds` until a SPACE in the second
+// What the program told as its seed lines, when run with `seeds` until a SPACE in the second
 // picture's pause ends it at the third picture's first step.
-std::string SeedLinesOf(std::optional<std::uint32_t> seed, double clock,
-                        std::vector<std::string>& calls) {
+std::vector<std::string> SeedLinesOf(std::optional<std::uint32_t> seed, double clock,
+                                     std::vector<std::string>& calls) {
   UniformRandom random(7);
   FakeConsoleServices services([&random] { return random(); });
   services.SetClock(clock);
   services.PressAt(0, "t");
   services.PressDuringPause(2, " ");
-  std::FILE* lines = std::tmpfile();
+  RecordingLineSink lines;
   PictureSeeds seeds;
   seeds.seed = seed;
-  seeds.lines = lines;
+  seeds.lines = &lines;
   try {
     RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(), ConsoleStart::WithTitleScreen,
                       seeds);
   } catch (const ProgramEnd&) {
   }
   calls = services.Calls();
-  std::rewind(lines);
-  std::string text(256, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), lines));
-  std::fclose(lines);
-  return text;
+  return lines.lines;
 }
 
 TEST(ConsoleProgramSeeds, AGivenSeedReplacesTheClockAndEveryPictureTellsItAsItBegins) {
   std::vector<std::string> calls;
-  EXPECT_EQ(SeedLinesOf(42u, 1234.5, calls),
-            "picture 1 seed 42\npicture 2 seed 42\npicture 3 seed 42\n");
+  EXPECT_THAT(SeedLinesOf(42u, 1234.5, calls),
+              ElementsAre("picture 1 seed 42", "picture 2 seed 42", "picture 3 seed 42"));
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front(), "SeedRandom 42");  // without reading the clock first
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "SeedRandom 42"), 1);
@@ -339,8 +337,9 @@ TEST(ConsoleProgramSeeds, AGivenSeedReplacesTheClockAndEveryPictureTellsItAsItBe
 
 TEST(ConsoleProgramSeeds, WithoutASeedTheLinesTellTheClocksSeed) {
   std::vector<std::string> calls;
-  EXPECT_EQ(SeedLinesOf(std::nullopt, 1234.5, calls),
-            "picture 1 seed 1234500\npicture 2 seed 1234500\npicture 3 seed 1234500\n");
+  EXPECT_THAT(
+      SeedLinesOf(std::nullopt, 1234.5, calls),
+      ElementsAre("picture 1 seed 1234500", "picture 2 seed 1234500", "picture 3 seed 1234500"));
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "SeedRandom 1234500"), 1);
 }
 

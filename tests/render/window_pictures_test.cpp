@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "support/fake_toolkit.h"
+#include "support/recording_line_sink.h"
 #include "volutrix/render/picture_source.h"
 #include "volutrix/render/segment_runs.h"
 #include "volutrix/window/form1.h"
@@ -112,12 +114,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPictures,
 // sliders moved between pictures included.
 TEST(WindowSeedLines, MakeTheirPictureAgain) {
   constexpr double kPixel = 15;
-  std::FILE* lines = std::tmpfile();
-  ASSERT_NE(lines, nullptr);
+  testing::RecordingLineSink lines;
   testing::FakeToolkit toolkit;
   window::PictureSeeds seeds;
   seeds.seed = 31337;
-  seeds.lines = lines;
+  seeds.lines = &lines;
   window::Form1 form(toolkit, seeds);
   toolkit.Form().Load();
   toolkit.Form().Show();
@@ -135,22 +136,18 @@ TEST(WindowSeedLines, MakeTheirPictureAgain) {
   for (const auto& line : toolkit.Form().lines)
     drawn.push_back(EndsOf(line.x1 / kPixel, line.y1 / kPixel, line.x2 / kPixel, line.y2 / kPixel));
 
-  std::rewind(lines);
-  char text[512] = {};
-  std::vector<std::string> told;
-  while (std::fgets(text, sizeof text, lines) != nullptr)
-    told.emplace_back(text);
-  std::fclose(lines);
+  const std::vector<std::string>& told = lines.lines;
   ASSERT_EQ(told.size(), 2u);
   long picture = 0;
   unsigned long seed = 0;
   unsigned long long draws = 0;
-  int branching = 0, resolution = 0, width = 0, height = 0;
+  int branching = 0, resolution = 0, width = 0, height = 0, length = 0;
   ASSERT_EQ(std::sscanf(told[1].c_str(),
-                        "picture %ld seed %lu draws %llu branching %d resolution %d size %dx%d\n",
-                        &picture, &seed, &draws, &branching, &resolution, &width, &height),
+                        "picture %ld seed %lu draws %llu branching %d resolution %d size %dx%d%n",
+                        &picture, &seed, &draws, &branching, &resolution, &width, &height, &length),
             7)
       << told[1];
+  EXPECT_EQ(static_cast<std::size_t>(length), told[1].size()) << told[1];
   EXPECT_EQ(picture, 2);
   EXPECT_EQ(seed, 31337u);
   EXPECT_EQ(branching, 3);

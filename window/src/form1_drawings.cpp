@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include <cstdio>
+#include <string>
 
 #include "form1_constants.h"
 #include "volutrix/geometry/drawing_surface.h"
@@ -77,13 +77,11 @@ void Form1::TellPicture(std::uint64_t drawsBefore) {
   // The drawing area in pixels at 96 dots per inch, as the renderer sizes a window picture.
   const long width = Nearest(2 * CentreX / kTwipsPerPixelAt96Dpi);
   const long height = Nearest(2 * CentreY / kTwipsPerPixelAt96Dpi);
-  std::fprintf(seeds_.lines,
-               "picture %ld seed %llu draws %llu branching %d resolution %d size %ldx%ld\n",
-               fractalPictures_, static_cast<unsigned long long>(seed_),
-               static_cast<unsigned long long>(drawsBefore), Branching,
-               Resolution / kResolutionPerStep, width, height);
-  // Flushed at once, so that whoever reads the lines has each picture's as it begins.
-  std::fflush(seeds_.lines);
+  seeds_.lines->WriteLine("picture " + std::to_string(fractalPictures_) + " seed " +
+                          std::to_string(seed_) + " draws " + std::to_string(drawsBefore) +
+                          " branching " + std::to_string(Branching) + " resolution " +
+                          std::to_string(Resolution / kResolutionPerStep) + " size " +
+                          std::to_string(width) + "x" + std::to_string(height));
 }
 
 void Form1::TekenSpiraal() {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
+#include "volutrix/command_line/line_sink.h"
 #include "volutrix/console/console_services.h"
 #include "volutrix/console/console_texts.h"
 
@@ -16,10 +16,10 @@ enum class ConsoleStart { WithTitleScreen, StraightToPictures };
 
 // Which pictures the program draws, and where it tells them: with a seed the random source is
 // seeded with it instead of the clock; with a place for seed lines, every picture as it begins
-// writes "picture K seed N" there, K counting from 1, so that it can be made again.
+// tells "picture K seed N" there, K counting from 1, so that it can be made again.
 struct PictureSeeds {
   std::optional<std::uint32_t> seed;
-  std::FILE* lines = nullptr;
+  LineSink* lines = nullptr;
 };
 
 // The console program: sets the screen up, shows the title screen (unless it starts straight with

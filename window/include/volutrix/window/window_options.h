@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
+
+#include "volutrix/command_line/line_sink.h"
 
 namespace volutrix::window {
 
@@ -17,13 +18,13 @@ struct WindowOptions {
 };
 
 // Which pictures the window draws, and where it tells them: with a seed the generator is seeded
-// with it; with a place for seed lines, every fractal picture as it begins writes
+// with it; with a place for seed lines, every fractal picture as it begins tells
 // "picture K seed N draws D branching B resolution R size WxH" there: its number among the fractal
 // pictures, the draws the generator gave before it, the sliders and the drawing area in pixels
 // at 96 dots per inch, all that volutrix-render needs to make it again.
 struct PictureSeeds {
   std::optional<std::uint32_t> seed;
-  std::FILE* lines = nullptr;
+  LineSink* lines = nullptr;
 };
 
 }  // namespace volutrix::window

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "volutrix/platform/process/seed_line_writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "volutrix/platform/process/process_signals.h"
+
+namespace volutrix {
+namespace {
+
+constexpr const char* kProgram = "seeds-test";
+const std::string kToldOnce =
+    "seeds-test: standard output is not being read; seed lines are dropped\n";
+// A writer that waits for its reader would hold the test for ever; the alarm ends it as a failure.
+constexpr unsigned kHangSeconds = 30;
+
+std::string LineOf(int picture) {
+  return "picture " + std::to_string(picture) + " seed 4294967295";
+}
+
+// A pipe whose read end belongs to the test, and reads what is there without waiting; the write
+// end is left as a program would find its standard output, blocking.
+class Pipe {
+ public:
+  Pipe() {
+    EXPECT_EQ(::pipe2(ends_, O_CLOEXEC), 0);
+    ::fcntl(ends_[0], F_SETFL, O_NONBLOCK);
+  }
+  ~Pipe() {
+    for (const int end : ends_) {
+      if (end >= 0)
+        ::close(end);
+    }
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+
+  int Writer() const { return ends_[1]; }
+  int Room() const { return ::fcntl(ends_[1], F_GETPIPE_SZ); }
+  void CloseReader() {
+    ::close(ends_[0]);
+    ends_[0] = -1;
+  }
+  std::string Read() const {
+    std::string text;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = ::read(ends_[0], chunk, sizeof chunk)) > 0)
+      text.append(chunk, static_cast<std::size_t>(got));
+    return text;
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+class SeedLineWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::alarm(kHangSeconds); }
+  void TearDown() override { ::alarm(0); }
+
+  Pipe complaints_;
+};
+
+TEST_F(SeedLineWriterTest, AReaderThatNeverReadsLosesTheLinesPastThePipesRoomAtOnce) {
+  Pipe output;
+  SeedLineWriter writer(kProgram, output.Writer(), complaints_.Writer());
+  const int room = output.Room();
+  ASSERT_GT(room, 0);
+  std::string offered;
+  int picture = 0;
+  while (offered.size() < 2 * static_cast<std::size_t>(room)) {
+    writer.WriteLine(LineOf(++picture));
+    offered += LineOf(picture) + "\n";
+  }
+  const std::string taken = output.Read();
+  // The first lines, whole and in order, as far as the room took them; none past a dropped one.
+  ASSERT_GE(taken.size(), static_cast<std::size_t>(room) / 2);
+  EXPECT_EQ(offered.compare(0, taken.size(), taken), 0);
+  EXPECT_EQ(taken.back(), '\n');
+  EXPECT_EQ(complaints_.Read(), kToldOnce);
+
+  // Once the reader has caught up, the next line goes out again, and nothing more is said.
+  writer.WriteLine(LineOf(++picture));
+  EXPECT_EQ(output.Read(), LineOf(picture) + "\n");
+  writer.WriteLine(LineOf(++picture));
+  writer.WriteLine(LineOf(++picture));
+  EXPECT_EQ(output.Read(), LineOf(picture - 1) + "\n" + LineOf(picture) + "\n");
+  EXPECT_EQ(complaints_.Read(), "");
+}
+
+// Without SIGPIPE ignored, the first write to the gone reader ends this test program.
+TEST_F(SeedLineWriterTest, AReaderThatHasGoneCostsOnlyTheLines) {
+  IgnoreBrokenPipes();
+  Pipe output;
+  SeedLineWriter writer(kProgram, output.Writer(), complaints_.Writer());
+  writer.WriteLine(LineOf(1));
+  output.CloseReader();
+  for (int picture = 2; picture <= 4; ++picture)
+    writer.WriteLine(LineOf(picture));
+  EXPECT_EQ(complaints_.Read(), kToldOnce);
+}
+
+TEST_F(SeedLineWriterTest, AFileGetsEveryLine) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  SeedLineWriter writer(kProgram, fileno(file), complaints_.Writer());
+  // Far more than any pipe holds.
+  constexpr int kPictures = 20000;
+  std::string offered;
+  for (int picture = 1; picture <= kPictures; ++picture) {
+    writer.WriteLine(LineOf(picture));
+    offered += LineOf(picture) + "\n";
+  }
+  std::string written(offered.size() + 1, '\0');
+  std::rewind(file);
+  written.resize(std::fread(written.data(), 1, written.size(), file));
+  std::fclose(file);
+  EXPECT_EQ(written, offered);
+  EXPECT_EQ(complaints_.Read(), "");
+}
+
+}  // namespace
+}  // namespace volutrix
