@@ -3,9 +3,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "volutrix/platform/process/process_signals.h"
@@ -18,6 +21,8 @@ const std::string kToldOnce =
     "seeds-test: standard output is not being read; seed lines are dropped\n";
 // A writer that waits for its reader would hold the test for ever; the alarm ends it as a failure.
 constexpr unsigned kHangSeconds = 30;
+// How long a terminal may take to pass a written line on, on a loaded machine.
+constexpr int kShowMilliseconds = 10000;
 
 std::string LineOf(int picture) {
   return "picture " + std::to_string(picture) + " seed 4294967295";
@@ -104,6 +109,55 @@ TEST_F(SeedLineWriterTest, AReaderThatHasGoneCostsOnlyTheLines) {
   for (int picture = 2; picture <= 4; ++picture)
     writer.WriteLine(LineOf(picture));
   EXPECT_EQ(complaints_.Read(), kToldOnce);
+}
+
+// A full disk is no reason to stop the pictures either, and the line says what went wrong.
+TEST_F(SeedLineWriterTest, AFailedWriteCostsOnlyTheLinesAndIsToldWithItsCause) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  SeedLineWriter writer(kProgram, full, complaints_.Writer());
+  for (int picture = 1; picture <= 3; ++picture)
+    writer.WriteLine(LineOf(picture));
+  ::close(full);
+  EXPECT_EQ(complaints_.Read(), "seeds-test: seed lines are dropped: No space left on device\n");
+}
+
+// A terminal with room takes each line as it is written, with nothing lost or said.
+TEST_F(SeedLineWriterTest, ATerminalGetsEveryLine) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const int screen = ::open(::ptsname(terminal), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(screen, 0);
+  // Line ends as written, without the terminal's carriage returns.
+  termios settings{};
+  ASSERT_EQ(::tcgetattr(screen, &settings), 0);
+  ::cfmakeraw(&settings);
+  ASSERT_EQ(::tcsetattr(screen, TCSANOW, &settings), 0);
+  SeedLineWriter writer(kProgram, screen, complaints_.Writer());
+  // Well within the terminal's room, which is only read once all are written.
+  constexpr int kPictures = 100;
+  std::string offered;
+  for (int picture = 1; picture <= kPictures; ++picture) {
+    writer.WriteLine(LineOf(picture));
+    offered += LineOf(picture) + "\n";
+  }
+  // The terminal passes what was written on in its own time; a line that was lost is waited for
+  // in vain until the limit.
+  std::string shown;
+  pollfd readable{terminal, POLLIN, 0};
+  while (shown.size() < offered.size() && ::poll(&readable, 1, kShowMilliseconds) == 1) {
+    char chunk[4096];
+    const ssize_t got = ::read(terminal, chunk, sizeof chunk);
+    if (got <= 0)
+      break;
+    shown.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(screen);
+  ::close(terminal);
+  EXPECT_EQ(shown, offered);
+  EXPECT_EQ(complaints_.Read(), "");
 }
 
 TEST_F(SeedLineWriterTest, AFileGetsEveryLine) {
