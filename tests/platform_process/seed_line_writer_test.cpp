@@ -64,6 +64,49 @@ class Pipe {
   int ends_[2] = {-1, -1};
 };
 
+// A terminal whose screen end is written to as a program's standard output, and whose other end
+// shows what reached it. Raw, so that line ends come out as written, without carriage returns.
+class Terminal {
+ public:
+  Terminal() {
+    EXPECT_GE(shown_, 0);
+    EXPECT_EQ(::grantpt(shown_), 0);
+    EXPECT_EQ(::unlockpt(shown_), 0);
+    screen_ = ::open(::ptsname(shown_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(screen_, 0);
+    termios settings{};
+    EXPECT_EQ(::tcgetattr(screen_, &settings), 0);
+    ::cfmakeraw(&settings);
+    EXPECT_EQ(::tcsetattr(screen_, TCSANOW, &settings), 0);
+  }
+  ~Terminal() {
+    ::close(screen_);
+    ::close(shown_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  int Screen() const { return screen_; }
+  // What the terminal shows of what was written, once `size` bytes have come through: it passes
+  // them on in its own time, and a line that was lost is waited for in vain until the limit.
+  std::string Shown(std::size_t size) const {
+    std::string shown;
+    pollfd readable{shown_, POLLIN, 0};
+    while (shown.size() < size && ::poll(&readable, 1, kShowMilliseconds) == 1) {
+      char chunk[4096];
+      const ssize_t got = ::read(shown_, chunk, sizeof chunk);
+      if (got <= 0)
+        break;
+      shown.append(chunk, static_cast<std::size_t>(got));
+    }
+    return shown;
+  }
+
+ private:
+  int shown_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int screen_ = -1;
+};
+
 class SeedLineWriterTest : public ::testing::Test {
  protected:
   void SetUp() override { ::alarm(kHangSeconds); }
@@ -124,18 +167,8 @@ TEST_F(SeedLineWriterTest, AFailedWriteCostsOnlyTheLinesAndIsToldWithItsCause) {
 
 // A terminal with room takes each line as it is written, with nothing lost or said.
 TEST_F(SeedLineWriterTest, ATerminalGetsEveryLine) {
-  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(::grantpt(terminal), 0);
-  ASSERT_EQ(::unlockpt(terminal), 0);
-  const int screen = ::open(::ptsname(terminal), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(screen, 0);
-  // Line ends as written, without the terminal's carriage returns.
-  termios settings{};
-  ASSERT_EQ(::tcgetattr(screen, &settings), 0);
-  ::cfmakeraw(&settings);
-  ASSERT_EQ(::tcsetattr(screen, TCSANOW, &settings), 0);
-  SeedLineWriter writer(kProgram, screen, complaints_.Writer());
+  Terminal terminal;
+  SeedLineWriter writer(kProgram, terminal.Screen(), complaints_.Writer());
   // Well within the terminal's room, which is only read once all are written.
   constexpr int kPictures = 100;
   std::string offered;
@@ -143,21 +176,21 @@ TEST_F(SeedLineWriterTest, ATerminalGetsEveryLine) {
     writer.WriteLine(LineOf(picture));
     offered += LineOf(picture) + "\n";
   }
-  // The terminal passes what was written on in its own time; a line that was lost is waited for
-  // in vain until the limit.
-  std::string shown;
-  pollfd readable{terminal, POLLIN, 0};
-  while (shown.size() < offered.size() && ::poll(&readable, 1, kShowMilliseconds) == 1) {
-    char chunk[4096];
-    const ssize_t got = ::read(terminal, chunk, sizeof chunk);
-    if (got <= 0)
-      break;
-    shown.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(screen);
-  ::close(terminal);
-  EXPECT_EQ(shown, offered);
+  EXPECT_EQ(terminal.Shown(offered.size()), offered);
   EXPECT_EQ(complaints_.Read(), "");
+}
+
+// Ctrl+S stops a terminal's output until Ctrl+Q: meanwhile its lines are lost, not waited for.
+TEST_F(SeedLineWriterTest, ATerminalThatIsStoppedLosesTheLinesUntilItGoesOn) {
+  Terminal terminal;
+  SeedLineWriter writer(kProgram, terminal.Screen(), complaints_.Writer());
+  ASSERT_EQ(::tcflow(terminal.Screen(), TCOOFF), 0);
+  writer.WriteLine(LineOf(1));
+  writer.WriteLine(LineOf(2));
+  EXPECT_EQ(complaints_.Read(), kToldOnce);
+  ASSERT_EQ(::tcflow(terminal.Screen(), TCOON), 0);
+  writer.WriteLine(LineOf(3));
+  EXPECT_EQ(terminal.Shown(LineOf(3).size() + 1), LineOf(3) + "\n");
 }
 
 TEST_F(SeedLineWriterTest, AFileGetsEveryLine) {
