@@ -95,6 +95,15 @@ TEST_F(RenderFiles, TheSecondPictureOfASeedIsAnotherPictureAndACountMakesThemInT
             (std::vector<std::string>{"s-01.png", "s-02.png", "s-03.png", "two.png"}));
   EXPECT_EQ(ReadAll(folder / "s-02.png"), ReadAll(folder / "two.png"));
   EXPECT_NE(ReadAll(folder / "s-01.png"), ReadAll(folder / "s-02.png"));
+  // A count from picture K numbers its files from K, each the picture of its number.
+  ASSERT_EQ(Render({"--seed", "5", "--size", "160x120", "--picture", "2", "--count", "2",
+                    "--output", "k-%d.png"})
+                .status,
+            0);
+  EXPECT_TRUE(fs::exists(folder / "k-3.png"));
+  EXPECT_FALSE(fs::exists(folder / "k-1.png"));
+  EXPECT_EQ(ReadAll(folder / "k-2.png"), ReadAll(folder / "two.png"));
+  EXPECT_EQ(ReadAll(folder / "k-3.png"), ReadAll(folder / "s-03.png"));
 }
 
 // The number of strokes a picture has: one per arm and turn.
@@ -213,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"UnknownOption", {"--seed", "1", "--output", "a.png", "--wallpaper"}},
         BadInput{"ZeroSize", {"--seed", "1", "--output", "a.png", "--size", "0x0"}},
+        BadInput{"ZeroHeight", {"--seed", "1", "--output", "a.png", "--size", "100x0"}},
         BadInput{"NegativeSize", {"--seed", "1", "--output", "a.png", "--size", "-640x480"}},
         BadInput{"HugeSize", {"--seed", "1", "--output", "a.png", "--size", "40000x40000"}},
         BadInput{"CountWithoutNumber", {"--seed", "1", "--output", "a.png", "--count", "2"}},
