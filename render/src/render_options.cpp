@@ -158,10 +158,13 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
   std::string outputText;
 
   // getopt keeps its place in globals: a fresh scan starts at 0, and its own messages stay off.
+  // "+": the arguments are read in order, so that a refusal names the one that was read; ":": a
+  // missing value is told apart from an unknown option. No short options.
   optind = 0;
   opterr = 0;
   for (;;) {
-    const int option = getopt_long(argc, argv, ":", kOptions, nullptr);
+    const char* const reading = ArgumentRead(argc, argv);
+    const int option = getopt_long(argc, argv, "+:", kOptions, nullptr);
     if (option == -1)
       break;
     const std::string_view value = optarg != nullptr ? optarg : "";
@@ -259,7 +262,7 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
       case kVersion:
         return VersionReply(kProgram);
       default:
-        return Refuse(RejectedOption(option, kOptions, kEdition, argv));
+        return Refuse(RejectedOption(option, kOptions, kEdition, reading));
     }
   }
   if (optind < argc)
