@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "volutrix/render/cairo_file_stream.h"
 #include "volutrix/render/png_writer.h"
 
 namespace volutrix::render {
@@ -31,12 +32,6 @@ struct ContextDeleter {
 };
 using SurfaceHandle = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using ContextHandle = std::unique_ptr<cairo_t, ContextDeleter>;
-
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* file = static_cast<std::FILE*>(closure);
-  return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
-                                                      : CAIRO_STATUS_WRITE_ERROR;
-}
 
 std::string CairoFailure(cairo_status_t status) {
   return std::string("cannot draw the picture: ") + cairo_status_to_string(status);
@@ -75,22 +70,22 @@ std::string WritePngPicture(std::FILE* file, const VectorPicture& picture) {
 }
 
 std::string WritePagePicture(std::FILE* file, FileKind kind, const VectorPicture& picture) {
-  SurfaceHandle page(
-      kind == FileKind::Svg
-          ? cairo_svg_surface_create_for_stream(WriteToFile, file, picture.width, picture.height)
-          : cairo_pdf_surface_create_for_stream(WriteToFile, file, picture.width, picture.height));
+  CairoFileStream stream{file};
+  SurfaceHandle page(kind == FileKind::Svg
+                         ? cairo_svg_surface_create_for_stream(WriteToCairoFileStream, &stream,
+                                                               picture.width, picture.height)
+                         : cairo_pdf_surface_create_for_stream(WriteToCairoFileStream, &stream,
+                                                               picture.width, picture.height));
   if (kind == FileKind::Svg)
     cairo_svg_surface_set_document_unit(page.get(), CAIRO_SVG_UNIT_PX);
   {
     ContextHandle cairo(cairo_create(page.get()));
     PaintVectorPicture(cairo.get(), picture, 0, picture.height);
     if (const auto status = cairo_status(cairo.get()); status != CAIRO_STATUS_SUCCESS)
-      return CairoFailure(status);
+      return PageFailure(stream, status);
   }
   cairo_surface_finish(page.get());
-  if (const auto status = cairo_surface_status(page.get()); status != CAIRO_STATUS_SUCCESS)
-    return CairoFailure(status);
-  return {};
+  return PageFailure(stream, cairo_surface_status(page.get()));
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The real volutrix-render program, run as a user runs it, and the files it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "render/render_folder.h"
 #include "volutrix/render/picture_source.h"
 #include "volutrix/render/render_options.h"
 #include "volutrix/render/render_program.h"
@@ -21,51 +19,12 @@
 namespace volutrix::render {
 namespace {
 
+using testing::Names;
+using testing::Outcome;
+using testing::ReadAll;
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string errors;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class RenderFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "render-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  // Runs the program in the test's folder with these arguments, each quoted for the shell.
-  Outcome Render(const std::vector<std::string>& arguments) {
-    std::string command = "cd '" + folder.string() + "' && '" VOLUTRIX_RENDER_PROGRAM "'";
-    for (const auto& argument : arguments)
-      command += " '" + argument + "'";
-    command += " >/dev/null 2>'" + (folder / "..errors").string() + "'";
-    const int status = std::system(command.c_str());
-    Outcome run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = ReadAll(folder / "..errors");
-    fs::remove(folder / "..errors");
-    return run;
-  }
-
-  fs::path folder;
-};
+class RenderFiles : public testing::RenderFolder {};
 
 TEST_F(RenderFiles, TheSameSeedTwiceGivesTheSameBytesAndAnotherSeedAnotherPicture) {
   for (const char* kind : {"png", "svg"}) {

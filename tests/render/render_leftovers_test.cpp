@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// What the real volutrix-render leaves when a write fails part way: nothing of the picture it was
+// writing, not even its hidden staged file.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/render_folder.h"
+
+namespace volutrix::render {
+namespace {
+
+using testing::Names;
+using testing::Outcome;
+namespace fs = std::filesystem;
+
+// Smaller than every picture below, larger than a PNG's first chunks.
+constexpr rlim_t kFileSizeLimit = 16 * 1024;
+
+void ExpectOneLineOfFailure(const Outcome& run) {
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_EQ(run.errors.rfind("volutrix-render: cannot ", 0), 0u) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+}
+
+struct FullDisk {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+class RenderOnAFullDisk : public testing::RenderFolder,
+                          public ::testing::WithParamInterface<FullDisk> {};
+
+// A file size limit makes the kernel fail a write past it, as a full disk does, without root.
+TEST_P(RenderOnAFullDisk, FailsInOneLineAndLeavesNoFile) {
+  const Outcome run = Finish(Start(GetParam().arguments, kFileSizeLimit));
+  ExpectOneLineOfFailure(run);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RenderOnAFullDisk,
+    ::testing::Values(
+        FullDisk{"Png", {"--seed", "3", "--size", "1920x1080", "--output", "a.png"}},
+        FullDisk{"Svg", {"--seed", "3", "--size", "1920x1080", "--output", "a.svg"}},
+        FullDisk{"Pdf", {"--seed", "3", "--size", "1920x1080", "--output", "a.pdf"}},
+        FullDisk{"ExactPng",
+                 {"--seed", "3", "--style", "exact", "--size", "1920x1440", "--output", "a.png"}},
+        FullDisk{"ExactPdf", {"--seed", "3", "--style", "exact", "--output", "a.pdf"}},
+        FullDisk{"WithForce", {"--seed", "3", "--output", "a.svg", "--force"}}),
+    [](const auto& test) { return test.param.name; });
+
+class RenderLeftovers : public testing::RenderFolder {};
+
+// The last bytes are written when the file is flushed before its rename, after all the drawing.
+TEST_F(RenderLeftovers, AWriteThatFailsAtTheLastByteLeavesNoFile) {
+  const std::vector<std::string> small = {"--seed", "3", "--size", "64x48", "--output"};
+  std::vector<std::string> whole = small;
+  whole.push_back("whole.png");
+  ASSERT_EQ(Render(whole).status, 0);
+  const auto size = static_cast<rlim_t>(fs::file_size(folder / "whole.png"));
+  std::vector<std::string> cut = small;
+  cut.push_back("cut.png");
+  ExpectOneLineOfFailure(Finish(Start(cut, size - 1)));
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"whole.png"});
+}
+
+TEST_F(RenderLeftovers, AFullFileSystemLeavesNoFile) {
+  const fs::path disk = folder / "disk";
+  fs::create_directory(disk);
+  if (mount("volutrix-full", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(errno)
+                 << "; it takes root): the file size limits above stand in for a full disk";
+  }
+  const Outcome run = Render({"--seed", "3", "--size", "1920x1080", "--output", "disk/a.svg"});
+  const std::vector<std::string> left = Names(disk);
+  umount2(disk.c_str(), MNT_DETACH);
+  ExpectOneLineOfFailure(run);
+  EXPECT_NE(run.errors.find(std::strerror(ENOSPC)), std::string::npos) << run.errors;
+  EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace volutrix::render
