@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "volutrix/render/end_signals.h"
+
 namespace volutrix::render {
 
 namespace {
@@ -58,12 +60,17 @@ StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
   const std::string pattern = FolderOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  const int descriptor = mkostemp(name.data(), O_CLOEXEC);
-  if (descriptor < 0) {
-    failure_ = "cannot write in " + FolderOf(target_) + ": " + Reason();
-    return;
+  int descriptor = -1;
+  {
+    const EndSignalsHeld held;
+    descriptor = mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+      failure_ = "cannot write in " + FolderOf(target_) + ": " + Reason();
+      return;
+    }
+    staged_ = name.data();
+    SetStagedFileOfEndSignals(staged_.c_str());
   }
-  staged_ = name.data();
   // The hidden file is made private; the picture gets the permissions of any new file.
   const mode_t mask = umask(0);
   umask(mask);
@@ -78,8 +85,11 @@ StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
 StagedFile::~StagedFile() {
   if (file_ != nullptr)
     std::fclose(file_);
-  if (!staged_.empty() && !committed_)
+  if (!staged_.empty() && !committed_) {
+    const EndSignalsHeld held;
     unlink(staged_.c_str());
+    SetStagedFileOfEndSignals(nullptr);
+  }
 }
 
 std::string StagedFile::Commit(bool force) {
@@ -89,6 +99,8 @@ std::string StagedFile::Commit(bool force) {
   const std::string flushReason = flushed ? std::string() : Reason();
   if (std::fclose(file) != 0 || !flushed)
     return "cannot write " + target_ + ": " + (flushed ? Reason() : flushReason);
+  // Held from the rename on, a signal ends the program with the picture whole in its place.
+  const EndSignalsHeld held;
   if (force) {
     if (std::rename(staged_.c_str(), target_.c_str()) != 0)
       return "cannot write " + target_ + ": " + Reason();
@@ -99,6 +111,7 @@ std::string StagedFile::Commit(bool force) {
     unlink(staged_.c_str());
   }
   committed_ = true;
+  SetStagedFileOfEndSignals(nullptr);
   return {};
 }
 

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// What the real volutrix-render leaves when a write fails part way: nothing of the picture it was
-// writing, not even its hidden staged file.
+// What the real volutrix-render leaves when a write fails or a signal ends it part way: nothing of
+// the picture it was writing, not even its hidden staged file, and every picture it had finished.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "render/render_folder.h"
@@ -16,10 +20,15 @@ namespace {
 
 using testing::Names;
 using testing::Outcome;
+using testing::ReadAll;
 namespace fs = std::filesystem;
 
 // Smaller than every picture below, larger than a PNG's first chunks.
 constexpr rlim_t kFileSizeLimit = 16 * 1024;
+
+bool IsHidden(const std::string& name) {
+  return !name.empty() && name.front() == '.';
+}
 
 void ExpectOneLineOfFailure(const Outcome& run) {
   EXPECT_EQ(run.status, 1) << run.errors;
@@ -83,6 +92,62 @@ TEST_F(RenderLeftovers, AFullFileSystemLeavesNoFile) {
   EXPECT_NE(run.errors.find(std::strerror(ENOSPC)), std::string::npos) << run.errors;
   EXPECT_EQ(left, std::vector<std::string>{});
 }
+
+struct Interruption {
+  const char* name;
+  int signal;
+  bool series;  // a --count run, ended after its first picture is whole
+};
+
+class InterruptedRender : public testing::RenderFolder,
+                          public ::testing::WithParamInterface<Interruption> {
+ protected:
+  // Whether the program has got as far as the test waits for: a staged file, and in a series a
+  // first picture whole beside it.
+  bool UnderWay() const {
+    const std::vector<std::string> names = Names(folder);
+    const bool staged = std::any_of(names.begin(), names.end(), IsHidden);
+    return staged && (!GetParam().series || fs::exists(folder / "big-1.png"));
+  }
+};
+
+// A PNG is whole when it ends with its end chunk.
+bool IsWholePng(const std::string& bytes) {
+  const std::string end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+  return bytes.size() > end.size() &&
+         bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_P(InterruptedRender, LeavesNoStagedFileAndEndsByTheSignal) {
+  const Interruption& c = GetParam();
+  const pid_t program =
+      c.series ? Start({"--seed", "4", "--size", "2000x2000", "--count", "1000", "--output",
+                        "big-%d.png"})
+               : Start({"--seed", "4", "--size", "20000x20000", "--output", "big.png"});
+  // Not a measure of speed: only a bound on a program that never gets under way.
+  constexpr auto kPatience = std::chrono::minutes(2);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!UnderWay() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool underWay = UnderWay();
+  kill(program, underWay ? c.signal : SIGKILL);
+  const Outcome run = Finish(program);
+  ASSERT_TRUE(underWay) << "no staged file appeared: " << run.errors;
+  EXPECT_EQ(run.signal, c.signal) << run.errors;
+  for (const std::string& name : Names(folder)) {
+    EXPECT_FALSE(IsHidden(name)) << name;
+    EXPECT_TRUE(IsWholePng(ReadAll(folder / name))) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRender,
+                         ::testing::Values(Interruption{"Terminate", SIGTERM, false},
+                                           Interruption{"Interrupt", SIGINT, false},
+                                           Interruption{"HangUp", SIGHUP, false},
+                                           Interruption{"TerminateASeries", SIGTERM, true},
+                                           Interruption{"InterruptASeries", SIGINT, true},
+                                           Interruption{"HangUpASeries", SIGHUP, true}),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace volutrix::render

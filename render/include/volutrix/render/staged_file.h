@@ -11,7 +11,8 @@ namespace volutrix::render {
 std::string CheckTarget(const std::string& path, bool force);
 
 // A file written beside its target under a hidden name and put in its place only when it is
-// whole, so that the target is never seen half written. Dropped uncommitted, it leaves nothing.
+// whole, so that the target is never seen half written. Dropped uncommitted, or ended by a signal
+// that RemoveStagedFileOnEndSignals handles, it leaves nothing.
 class StagedFile {
  public:
   explicit StagedFile(std::string target);
