@@ -285,7 +285,8 @@ corvenal and brisan draw with --seed N, at any size.
   --count M                 M pictures from K on; FILE then holds the picture number,
                             as %d or %0Nd (spiral-%03d.png); %% is a percent sign
   --draws D                 window pictures: begin after D draws of the generator, as
-                            brisan's seed line tells; K then only numbers the output
+                            brisan's seed line tells; K then only numbers the output;
+                            0..100000000000, the largest taking minutes to skip
   --branching 1..5          window pictures: the left slider (default 1)
   --resolution 1..12        window pictures: the right slider (default 3)
   --background #RRGGBB      the background colour (default black)
@@ -296,6 +297,8 @@ corvenal and brisan draw with --seed N, at any size.
   --version                 show the version and end
 
 A file is written whole or not at all. Bad input is told in one line, with exit status 2.
+While a --count is made or many --draws are skipped, a progress line shows on standard
+error when it is a terminal.
 )";
 }
 

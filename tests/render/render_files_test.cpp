@@ -201,25 +201,53 @@ TEST_F(RenderFiles, ForceReplacesAnOutputWhole) {
   EXPECT_EQ(Names(folder), std::vector<std::string>{"taken.png"});
 }
 
-TEST_F(RenderFiles, ALongRunShowsItsProgressOnOneLineThatEndsWithTheRun) {
-  std::string output = (folder / "p-%d.png").string();
-  std::vector<std::string> arguments = {"volutrix-render", "--seed", "8",        "--size", "32x24",
-                                        "--count",         "3",      "--output", output};
+// What a run in this process with these arguments shows on a terminal, and its status.
+std::pair<std::string, int> ShownOnATerminal(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "volutrix-render");
   std::vector<char*> argv;
   argv.reserve(arguments.size());
   for (auto& argument : arguments)
     argv.push_back(argument.data());
   const RenderCommand command = ParseRenderCommand(static_cast<int>(argv.size()), argv.data());
   std::FILE* errors = std::tmpfile();
-  ASSERT_NE(errors, nullptr);
-  EXPECT_EQ(RunRender(std::get<RenderOptions>(command), errors, true), kRendered);
+  if (errors == nullptr)
+    return {"no temporary file", -1};
+  const int status = RunRender(std::get<RenderOptions>(command), errors, true);
   std::rewind(errors);
-  std::string shown(256, '\0');
+  std::string shown(1024, '\0');
   shown.resize(std::fread(shown.data(), 1, shown.size(), errors));
   std::fclose(errors);
-  EXPECT_EQ(shown,
-            "\rvolutrix-render: picture 1 of 3\rvolutrix-render: picture 2 of 3"
-            "\rvolutrix-render: picture 3 of 3\n");
+  return {shown, status};
+}
+
+TEST_F(RenderFiles, ALongRunShowsItsProgressOnOneLineThatEndsWithTheRun) {
+  const std::string output = (folder / "p-%d.png").string();
+  EXPECT_EQ(
+      ShownOnATerminal({"--seed", "8", "--size", "32x24", "--count", "3", "--output", output}),
+      std::make_pair(
+          std::string("\rvolutrix-render: picture 1 of 3\rvolutrix-render: picture 2 of 3"
+                      "\rvolutrix-render: picture 3 of 3\n"),
+          kRendered));
+}
+
+// The most draws a command line may skip take minutes: the line tells how far they are.
+TEST_F(RenderFiles, SkippingManyDrawsShowsHowFarItIs) {
+  const std::string output = (folder / "w-%d.png").string();
+  const std::string draws = std::to_string(3 * kDrawsPerProgressStep);
+  const std::string told = "\rvolutrix-render: skipping the first " + draws + " draws: ";
+  EXPECT_EQ(ShownOnATerminal({"--edition", "window", "--seed", "8", "--draws", draws, "--size",
+                              "32x24", "--output", output}),
+            std::make_pair(told + "33%" + told + "66%" + told + "100%\n", kRendered));
+  // The pictures of a count write over it, the longer line wiped out.
+  const auto [shown, status] =
+      ShownOnATerminal({"--edition", "window", "--seed", "8", "--draws", draws, "--size", "32x24",
+                        "--count", "2", "--output", output, "--force"});
+  EXPECT_EQ(status, kRendered);
+  const std::string pictures = "\rvolutrix-render: picture 1 of 2";
+  const std::size_t wiped = (told + "100%").size() - pictures.size();
+  EXPECT_EQ(shown.substr((told + "33%" + told + "66%" + told + "100%").size()),
+            pictures + std::string(wiped, ' ') + "\rvolutrix-render: picture 2 of 2" +
+                std::string(wiped, ' ') + "\n");
 }
 
 TEST_F(RenderFiles, HelpAndVersionEndAtOnceWithStatusZero) {
