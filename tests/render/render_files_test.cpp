@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "render/picture_runs.h"
 #include "render/render_folder.h"
 #include "volutrix/render/picture_source.h"
 #include "volutrix/render/render_options.h"
 #include "volutrix/render/render_program.h"
-#include "volutrix/render/segment_runs.h"
 
 namespace volutrix::render {
 namespace {
@@ -65,23 +65,6 @@ TEST_F(RenderFiles, TheSecondPictureOfASeedIsAnotherPictureAndACountMakesThemInT
   EXPECT_EQ(ReadAll(folder / "k-3.png"), ReadAll(folder / "s-03.png"));
 }
 
-// The number of strokes a picture has: one per arm and turn.
-std::size_t RunsOf(const PictureSettings& settings) {
-  if (settings.edition == PictureEdition::Console) {
-    auto plans = ConsolePlansOf(settings.seed);
-    auto plan = plans.Next();
-    RunCollector<ConsoleEdition> collector(plan, {0.0f, 0.0f},
-                                           ConsoleMapping(settings.width, settings.height));
-    DrawConsolePicture(plan, collector);
-    return collector.TakeRuns().size();
-  }
-  auto plans = WindowPlansOf(settings);
-  auto plan = plans.Next();
-  RunCollector<WindowedEdition> collector(plan, WindowCentre(settings), WindowMapping());
-  DrawWindowPicture(plan, WindowBaseRadius(settings), collector);
-  return collector.TakeRuns().size();
-}
-
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -105,7 +88,8 @@ TEST_F(RenderFiles, AnSvgIsWellFormedXmlWithOnePathPerRunOfSegments) {
     const std::string path = (folder / name).string();
     EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
     const std::string svg = ReadAll(path);
-    EXPECT_EQ(Count(svg, "<path "), RunsOf(settings)) << name;
+    // One path per arm and turn.
+    EXPECT_EQ(Count(svg, "<path "), testing::RunsOf(settings).size()) << name;
     EXPECT_NE(svg.find("width=\"400px\""), std::string::npos);
   }
 }
