@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/render/end_signals.h"
 
-#include <limits.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 namespace volutrix::render {

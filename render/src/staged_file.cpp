@@ -173,7 +173,7 @@ std::string StagedFile::PlaceWithoutReplacing() {
   }
   close(reserved);
   if (std::rename(staged_.c_str(), target_.c_str()) != 0) {
-    const std::string why = "cannot write " + target_ + ": " + Reason();
+    std::string why = "cannot write " + target_ + ": " + Reason();
     unlink(target_.c_str());
     return why;
   }

@@ -68,7 +68,7 @@ class RenderOnEveryFileSystem : public testing::RenderFolder,
     if (GetParam() == FileSystem::Ordinary)
       return;
     image_ = folder.string() + ".fat";
-    constexpr std::uintmax_t kImageBytes = 16 << 20;
+    constexpr std::uintmax_t kImageBytes = std::uintmax_t{16} << 20;
     std::ofstream(image_).close();
     fs::resize_file(image_, kImageBytes);
     const std::string quiet = " >/dev/null 2>&1";

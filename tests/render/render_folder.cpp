@@ -48,6 +48,7 @@ pid_t RenderFolder::Start(const std::vector<std::string>& arguments,
   std::vector<std::string> strings = {VOLUTRIX_RENDER_PROGRAM};
   strings.insert(strings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(strings.size() + 1);
   for (auto& text : strings)
     argv.push_back(text.data());
   argv.push_back(nullptr);

@@ -24,7 +24,7 @@ using testing::ReadAll;
 namespace fs = std::filesystem;
 
 // Smaller than every picture below, larger than a PNG's first chunks.
-constexpr rlim_t kFileSizeLimit = 16 * 1024;
+constexpr rlim_t kFileSizeLimit = rlim_t{16} << 10;
 
 bool IsHidden(const std::string& name) {
   return !name.empty() && name.front() == '.';
