@@ -43,7 +43,7 @@ Outcome RenderFolder::Render(const std::vector<std::string>& arguments) {
 }
 
 pid_t RenderFolder::Start(const std::vector<std::string>& arguments,
-                          std::optional<rlim_t> fileSizeLimit) {
+                          const Surroundings& surroundings) {
   // Everything the child needs is made before the fork, which leaves it only system calls.
   std::vector<std::string> strings = {VOLUTRIX_RENDER_PROGRAM};
   strings.insert(strings.end(), arguments.begin(), arguments.end());
@@ -65,11 +65,11 @@ pid_t RenderFolder::Start(const std::vector<std::string>& arguments,
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int signal : {SIGHUP, SIGINT, SIGTERM})
-      std::signal(signal, SIG_DFL);
-    if (fileSizeLimit) {
+      std::signal(signal, signal == surroundings.ignoredSignal ? SIG_IGN : SIG_DFL);
+    if (const auto bytes = surroundings.fileSizeLimit) {
       // Past the limit a write fails with EFBIG, once SIGXFSZ no longer ends the program first.
       std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+      const rlimit limit{*bytes, *bytes};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     execv(argv[0], argv.data());

@@ -26,6 +26,14 @@ std::string ReadAll(const fs::path& path);
 // The names in a folder, hidden ones included, sorted.
 std::vector<std::string> Names(const fs::path& folder);
 
+// What the program starts with besides its arguments.
+struct Surroundings {
+  // Files cannot grow past it: a write beyond fails as on a full disk.
+  std::optional<rlim_t> fileSizeLimit;
+  // A signal ignored, as nohup ignores SIGHUP; the others act as a shell leaves them.
+  int ignoredSignal = 0;
+};
+
 // A fresh folder for each test, and the real volutrix-render run in it as a user runs it.
 class RenderFolder : public ::testing::Test {
  protected:
@@ -34,10 +42,8 @@ class RenderFolder : public ::testing::Test {
 
   // Runs the program in `folder` with these arguments and waits for its end.
   Outcome Render(const std::vector<std::string>& arguments);
-  // Starts it so, with the end signals as a shell leaves them and, given a limit, files that
-  // cannot grow past it (a write beyond fails as on a full disk); Finish waits for its end.
-  pid_t Start(const std::vector<std::string>& arguments,
-              std::optional<rlim_t> fileSizeLimit = std::nullopt);
+  // Starts it so, in `folder`; Finish waits for its end.
+  pid_t Start(const std::vector<std::string>& arguments, const Surroundings& surroundings = {});
   Outcome Finish(pid_t program);
 
   fs::path folder;

@@ -46,7 +46,7 @@ class RenderOnAFullDisk : public testing::RenderFolder,
 
 // A file size limit makes the kernel fail a write past it, as a full disk does, without root.
 TEST_P(RenderOnAFullDisk, FailsInOneLineAndLeavesNoFile) {
-  const Outcome run = Finish(Start(GetParam().arguments, kFileSizeLimit));
+  const Outcome run = Finish(Start(GetParam().arguments, {.fileSizeLimit = kFileSizeLimit}));
   ExpectOneLineOfFailure(run);
   EXPECT_EQ(Names(folder), std::vector<std::string>{});
 }
@@ -74,7 +74,7 @@ TEST_F(RenderLeftovers, AWriteThatFailsAtTheLastByteLeavesNoFile) {
   const auto size = static_cast<rlim_t>(fs::file_size(folder / "whole.png"));
   std::vector<std::string> cut = small;
   cut.push_back("cut.png");
-  ExpectOneLineOfFailure(Finish(Start(cut, size - 1)));
+  ExpectOneLineOfFailure(Finish(Start(cut, {.fileSizeLimit = size - 1})));
   EXPECT_EQ(Names(folder), std::vector<std::string>{"whole.png"});
 }
 
@@ -96,7 +96,8 @@ TEST_F(RenderLeftovers, AFullFileSystemLeavesNoFile) {
 struct Interruption {
   const char* name;
   int signal;
-  bool series;  // a --count run, ended after its first picture is whole
+  bool series;      // a --count run, ended after its first picture is whole
+  int ignored = 0;  // a signal ignored from the start, sent before `signal`
 };
 
 class InterruptedRender : public testing::RenderFolder,
@@ -120,16 +121,20 @@ bool IsWholePng(const std::string& bytes) {
 
 TEST_P(InterruptedRender, LeavesNoStagedFileAndEndsByTheSignal) {
   const Interruption& c = GetParam();
-  const pid_t program =
-      c.series ? Start({"--seed", "4", "--size", "2000x2000", "--count", "1000", "--output",
-                        "big-%d.png"})
-               : Start({"--seed", "4", "--size", "20000x20000", "--output", "big.png"});
+  const pid_t program = c.series
+                            ? Start({"--seed", "4", "--size", "2000x2000", "--count", "1000",
+                                     "--output", "big-%d.png"})
+                            : Start({"--seed", "4", "--size", "20000x20000", "--output", "big.png"},
+                                    {.fileSizeLimit = std::nullopt, .ignoredSignal = c.ignored});
   // Not a measure of speed: only a bound on a program that never gets under way.
   constexpr auto kPatience = std::chrono::minutes(2);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (!UnderWay() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const bool underWay = UnderWay();
+  // An ignored signal that the program took up would end it first: the lower number comes first.
+  if (underWay && c.ignored != 0)
+    kill(program, c.ignored);
   kill(program, underWay ? c.signal : SIGKILL);
   const Outcome run = Finish(program);
   ASSERT_TRUE(underWay) << "no staged file appeared: " << run.errors;
@@ -146,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRender,
                                            Interruption{"HangUp", SIGHUP, false},
                                            Interruption{"TerminateASeries", SIGTERM, true},
                                            Interruption{"InterruptASeries", SIGINT, true},
-                                           Interruption{"HangUpASeries", SIGHUP, true}),
+                                           Interruption{"HangUpASeries", SIGHUP, true},
+                                           Interruption{"TerminateUnderNohup", SIGTERM, false,
+                                                        SIGHUP}),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace
