@@ -39,6 +39,10 @@ std::string Reason() {
   return std::strerror(errno);
 }
 
+std::string ExistsWithoutForce(const std::string& path) {
+  return path + " exists (--force replaces it)";
+}
+
 mode_t CreatedMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -83,7 +87,7 @@ std::string CheckTarget(const std::string& path, bool force) {
     if (S_ISDIR(status.st_mode))
       return path + " is a folder";
     if (!force)
-      return path + " exists (--force replaces it)";
+      return ExistsWithoutForce(path);
   } else if (errno != ENOENT) {
     return "cannot write " + path + ": " + Reason();
   }
@@ -107,7 +111,7 @@ StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
     const EndSignalsHeld held;
     descriptor = mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0) {
-      failure_ = "cannot write in " + FolderOf(target_) + ": " + Reason();
+      failure_ = "cannot write in " + folder + ": " + Reason();
       return;
     }
     staged_ = name.data();
@@ -160,7 +164,7 @@ std::string StagedFile::PlaceWithoutReplacing() {
   if (renameat2(AT_FDCWD, staged_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0)
     return {};
   if (errno == EEXIST)
-    return target_ + " exists (--force replaces it)";
+    return ExistsWithoutForce(target_);
   if (!Unsupported(errno))
     return "cannot write " + target_ + ": " + Reason();
   // Where the file system cannot rename without replacing, the target's name is taken first, as
@@ -168,7 +172,7 @@ std::string StagedFile::PlaceWithoutReplacing() {
   const int reserved =
       open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, CreatedMode());
   if (reserved < 0) {
-    return errno == EEXIST ? target_ + " exists (--force replaces it)"
+    return errno == EEXIST ? ExistsWithoutForce(target_)
                            : "cannot write " + target_ + ": " + Reason();
   }
   close(reserved);
