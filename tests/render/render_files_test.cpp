@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/picture_runs.h"
+#include "render/png_rows.h"
 #include "render/render_folder.h"
 #include "volutrix/render/picture_source.h"
 #include "volutrix/render/render_options.h"
@@ -128,6 +129,27 @@ TEST_F(RenderFiles, AnExactPictureIsTheConsolesScreenTimesAWholeFactorInEveryKin
   EXPECT_EQ(std::system(("xmllint --noout '" + (folder / "one.svg").string() + "'").c_str()), 0);
   ASSERT_EQ(Render({"--seed", "42", "--style", "exact", "--output", "one.pdf"}).status, 0);
   EXPECT_EQ(std::system(("pdfinfo '" + (folder / "one.pdf").string() + "' >/dev/null").c_str()), 0);
+}
+
+// Cairo's image surfaces stop one pixel short of the longest side a picture may have.
+TEST_F(RenderFiles, APngOfTheLongestSidesIsPaintedToItsLastPixel) {
+  constexpr std::size_t kLongest = 32768;
+  constexpr std::size_t kBytesPerPixel = 3;
+  const std::string background = "\x12\x34\x56";
+  for (const auto& [width, height] : {std::pair{kLongest, std::size_t{2}}, {2, kLongest}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_EQ(Render({"--seed", "1", "--size", size, "--background", "#123456", "--output",
+                      "long.png", "--force"})
+                  .status,
+              0);
+    EXPECT_EQ(PngSize(ReadAll(folder / "long.png")),
+              std::make_pair(unsigned(width), unsigned(height)));
+    const auto rows =
+        testing::StoredRows((folder / "long.png").string(), height * (1 + width * kBytesPerPixel));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(std::string(rows->end() - kBytesPerPixel, rows->end()), background);
+  }
 }
 
 TEST_F(RenderFiles, APdfOpensAsOnePageOfThePicturesSize) {
