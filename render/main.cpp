@@ -6,6 +6,7 @@
 
 #include "volutrix/command_line/command_line_reply.h"
 #include "volutrix/platform/process/process_signals.h"
+#include "volutrix/render/end_signals.h"
 #include "volutrix/render/render_options.h"
 #include "volutrix/render/render_program.h"
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   const RenderCommand command = ParseRenderCommand(argc, argv);
   if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&command))
     return volutrix::Deliver(*reply);
+  RemoveStagedFileOnEndSignals();
   return RunRender(std::get<RenderOptions>(command), stderr, isatty(STDERR_FILENO) == 1);
 }

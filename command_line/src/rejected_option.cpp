@@ -4,15 +4,13 @@
 namespace volutrix {
 
 std::string RejectedOption(int result, const option* longOptions, int firstLongOption,
-                           char* const argv[]) {
+                           const char* argument) {
   if (optopt >= firstLongOption) {
     const std::string name = std::string("--") + longOptions[optopt - firstLongOption].name;
     return result == ':' ? "option '" + name + "' needs a value"
                          : "option '" + name + "' takes no value";
   }
-  if (optopt != 0)
-    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
-  return "unknown option '" + std::string(argv[optind - 1]) + "'";
+  return "unknown option '" + std::string(argument) + "'";
 }
 
 }  // namespace volutrix

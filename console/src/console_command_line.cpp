@@ -175,13 +175,14 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
   opterr = 0;  // the messages are this program's own
   ConsoleOptions options;
   for (;;) {
+    const char* const reading = ArgumentRead(argc, argv);
     const int result = getopt_long(argc, argv, kShortOptions, longOptions.data(), nullptr);
     if (result == -1) {
       break;
     }
     if (result == '?' || result == ':') {
       return UsageErrorReply(program,
-                             RejectedOption(result, longOptions.data(), kFirstLongOption, argv));
+                             RejectedOption(result, longOptions.data(), kFirstLongOption, reading));
     }
     const ConsoleOption& given = kOptions[result - kFirstLongOption];
     switch (given.id) {

@@ -10,6 +10,7 @@
 #include "volutrix/geometry/drawing_surface.h"
 #include "volutrix/geometry/picture_constants.h"
 #include "volutrix/raster/line_painter.h"
+#include "volutrix/render/cairo_file_stream.h"
 #include "volutrix/render/picture_source.h"
 #include "volutrix/render/png_writer.h"
 
@@ -53,12 +54,6 @@ struct ContextDeleter {
   void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
 };
 
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* file = static_cast<std::FILE*>(closure);
-  return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
-                                                      : CAIRO_STATUS_WRITE_ERROR;
-}
-
 std::string WritePage(std::FILE* file, FileKind kind, const ExactPicture& picture) {
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> image(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, kConsoleWidth, kConsoleHeight));
@@ -76,10 +71,11 @@ std::string WritePage(std::FILE* file, FileKind kind, const ExactPicture& pictur
 
   const double width = double(kConsoleWidth) * picture.factor;
   const double height = double(kConsoleHeight) * picture.factor;
+  CairoFileStream stream{file};
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> page(
       kind == FileKind::Svg
-          ? cairo_svg_surface_create_for_stream(WriteToFile, file, width, height)
-          : cairo_pdf_surface_create_for_stream(WriteToFile, file, width, height));
+          ? cairo_svg_surface_create_for_stream(WriteToCairoFileStream, &stream, width, height)
+          : cairo_pdf_surface_create_for_stream(WriteToCairoFileStream, &stream, width, height));
   if (kind == FileKind::Svg)
     cairo_svg_surface_set_document_unit(page.get(), CAIRO_SVG_UNIT_PX);
   {
@@ -91,9 +87,7 @@ std::string WritePage(std::FILE* file, FileKind kind, const ExactPicture& pictur
     cairo_paint(cairo.get());
   }
   cairo_surface_finish(page.get());
-  if (cairo_surface_status(page.get()) != CAIRO_STATUS_SUCCESS)
-    return cairo_status_to_string(cairo_surface_status(page.get()));
-  return {};
+  return PageFailure(stream, cairo_surface_status(page.get()));
 }
 
 }  // namespace

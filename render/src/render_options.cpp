@@ -158,10 +158,13 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
   std::string outputText;
 
   // getopt keeps its place in globals: a fresh scan starts at 0, and its own messages stay off.
+  // "+": the arguments are read in order, so that a refusal names the one that was read; ":": a
+  // missing value is told apart from an unknown option. No short options.
   optind = 0;
   opterr = 0;
   for (;;) {
-    const int option = getopt_long(argc, argv, ":", kOptions, nullptr);
+    const char* const reading = ArgumentRead(argc, argv);
+    const int option = getopt_long(argc, argv, "+:", kOptions, nullptr);
     if (option == -1)
       break;
     const std::string_view value = optarg != nullptr ? optarg : "";
@@ -259,7 +262,7 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
       case kVersion:
         return VersionReply(kProgram);
       default:
-        return Refuse(RejectedOption(option, kOptions, kEdition, argv));
+        return Refuse(RejectedOption(option, kOptions, kEdition, reading));
     }
   }
   if (optind < argc)
@@ -282,7 +285,8 @@ corvenal and brisan draw with --seed N, at any size.
   --count M                 M pictures from K on; FILE then holds the picture number,
                             as %d or %0Nd (spiral-%03d.png); %% is a percent sign
   --draws D                 window pictures: begin after D draws of the generator, as
-                            brisan's seed line tells; K then only numbers the output
+                            brisan's seed line tells; K then only numbers the output;
+                            0..100000000000, the largest taking minutes to skip
   --branching 1..5          window pictures: the left slider (default 1)
   --resolution 1..12        window pictures: the right slider (default 3)
   --background #RRGGBB      the background colour (default black)
@@ -293,6 +297,8 @@ corvenal and brisan draw with --seed N, at any size.
   --version                 show the version and end
 
 A file is written whole or not at all. Bad input is told in one line, with exit status 2.
+While a --count is made or many --draws are skipped, a progress line shows on standard
+error when it is a terminal.
 )";
 }
 

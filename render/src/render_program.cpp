@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/render/render_program.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "volutrix/render/exact_picture.h"
 #include "volutrix/render/picture_writer.h"
+#include "volutrix/render/progress_line.h"
 #include "volutrix/render/segment_runs.h"
 #include "volutrix/render/staged_file.h"
 #include "volutrix/render/vector_picture.h"
@@ -19,12 +22,12 @@ namespace {
 // edition's.
 class PictureSequence {
  public:
-  explicit PictureSequence(const RenderOptions& options)
+  PictureSequence(const RenderOptions& options, ProgressLine& progress)
       : options_(options),
         consolePlans_(ConsolePlansOf(options.picture.seed)),
         windowPlans_(WindowPlansOf(options.picture)) {
     if (options.picture.draws) {
-      windowPlans_.SkipDraws(*options.picture.draws);
+      SkipDraws(*options.picture.draws, progress);
       return;
     }
     for (int earlier = 1; earlier < options.picture.picture; ++earlier)
@@ -56,6 +59,24 @@ class PictureSequence {
   }
 
  private:
+  // Skipping draws is the one part of a run that --draws alone makes long (minutes at its
+  // largest), so it goes in steps and tells how far it is.
+  void SkipDraws(std::uint64_t draws, ProgressLine& progress) {
+    constexpr std::uint64_t kWhole = 100;
+    std::uint64_t told = kWhole + 1;
+    for (std::uint64_t done = 0; done < draws;) {
+      const std::uint64_t step = std::min(kDrawsPerProgressStep, draws - done);
+      windowPlans_.SkipDraws(step);
+      done += step;
+      const std::uint64_t percent = done * kWhole / draws;
+      if (draws > kDrawsPerProgressStep && percent != told) {
+        progress.Show("skipping the first " + std::to_string(draws) +
+                      " draws: " + std::to_string(percent) + "%");
+        told = percent;
+      }
+    }
+  }
+
   void SkipPlan() {
     if (options_.picture.edition == PictureEdition::Console) {
       consolePlans_.Next();
@@ -101,11 +122,11 @@ int RunRender(const RenderOptions& options, std::FILE* errors, bool showProgress
       return kRefused;
     }
   }
-  const bool progress = showProgress && options.count > 1;
-  PictureSequence pictures(options);
+  ProgressLine progress(errors, showProgress);
+  PictureSequence pictures(options, progress);
   for (int i = 0; i < options.count; ++i) {
-    if (progress)
-      std::fprintf(errors, "\rvolutrix-render: picture %d of %d", i + 1, options.count);
+    if (options.count > 1)
+      progress.Show("picture " + std::to_string(i + 1) + " of " + std::to_string(options.count));
     const std::string& target = targets[static_cast<std::size_t>(i)];
     Outcome outcome;
     if (options.style == RenderStyle::Exact) {
@@ -122,12 +143,12 @@ int RunRender(const RenderOptions& options, std::FILE* errors, bool showProgress
       });
     }
     if (outcome.status != kRendered) {
-      std::fprintf(errors, "%svolutrix-render: %s\n", progress ? "\n" : "", outcome.why.c_str());
+      progress.End();
+      std::fprintf(errors, "volutrix-render: %s\n", outcome.why.c_str());
       return outcome.status;
     }
   }
-  if (progress)
-    std::fprintf(errors, "\n");
+  progress.End();
   return kRendered;
 }
 

@@ -28,7 +28,7 @@ answer --version
 [ "$status" -eq 0 ] || fail "--version: status $status"
 [ "$(cat "$work/out")" = "$name $version" ] || fail "--version says '$(cat "$work/out")'"
 
-for wrong in --no-such-option stray; do
+for wrong in --no-such-option -no-such-option stray; do
   answer "$wrong"
   [ "$status" -eq 2 ] || fail "$wrong: status $status, not 2"
   [ -s "$work/out" ] && fail "$wrong wrote to standard output"

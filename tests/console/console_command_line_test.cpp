@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         testing::WrongCommandLine{
             "UnknownWithValue", {"--size=800"}, "unknown option '--size=800'"},
         testing::WrongCommandLine{"UnknownShort", {"-h"}, "unknown option '-h'"},
-        testing::WrongCommandLine{"ShortsTogether", {"-xv"}, "unknown option '-x'"},
+        testing::WrongCommandLine{"ShortsTogether", {"-xv"}, "unknown option '-xv'"},
         testing::WrongCommandLine{"ValueOnAFlag", {"--help=all"}, "option '--help' takes no value"},
         testing::WrongCommandLine{"Stray", {"picture"}, "unexpected argument 'picture'"},
         testing::WrongCommandLine{"LoneDash", {"-"}, "unexpected argument '-'"},
@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"-root", "-window-id", "0x10"},
                                   "--window, --root and --window-id are one each; give only one"},
         testing::WrongCommandLine{
-            "DaemonSpellingOfAnotherOption", {"-window"}, "unknown option '-w'"},
+            "DaemonSpellingOfAnotherOption", {"-window"}, "unknown option '-window'"},
+        testing::WrongCommandLine{
+            "SingleDashAfterAValue", {"--seed", "5", "-sharp"}, "unknown option '-sharp'"},
         testing::WrongCommandLine{"SeedWithoutValue", {"--seed"}, "option '--seed' needs a value"},
         testing::WrongCommandLine{"SeedNegative",
                                   {"--seed", "-3"},

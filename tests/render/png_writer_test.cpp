@@ -6,7 +6,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -20,8 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "render/png_rows.h"
+
 namespace volutrix::render {
 namespace {
+
+using testing::StoredRows;
 
 constexpr int kBytesPerPixel = 3;
 constexpr std::uint32_t kRgbMask = 0xFFFFFF;
@@ -59,40 +62,6 @@ class TempFile {
  private:
   std::string path_;
 };
-
-// The rows as the file's chunks hold them, each after its filter byte, when every chunk's check
-// holds and its zlib stream is whole, its own check included (which a reader that stops at the
-// last row never looks at); nothing otherwise.
-std::optional<std::vector<unsigned char>> StoredRows(const std::string& path, std::size_t size) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-  constexpr std::size_t kSignatureBytes = 8, kLengthBytes = 4, kTypeBytes = 4, kCheckBytes = 4;
-  const auto word = [&](std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-           std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
-  };
-  std::vector<unsigned char> stream;
-  for (std::size_t at = kSignatureBytes; at + kLengthBytes + kTypeBytes <= bytes.size();) {
-    const std::size_t length = word(at);
-    const std::size_t check = at + kLengthBytes + kTypeBytes + length;
-    if (check + kCheckBytes > bytes.size())
-      return std::nullopt;
-    const unsigned char* type = &bytes[at + kLengthBytes];
-    const unsigned char* data = type + kTypeBytes;
-    if (crc32(0, type, static_cast<uInt>(kTypeBytes + length)) != word(check))
-      return std::nullopt;
-    if (std::string(type, data) == "IDAT")
-      stream.insert(stream.end(), data, data + length);
-    at = check + kCheckBytes;
-  }
-  std::vector<unsigned char> rows(size + 1);
-  uLongf length = rows.size();
-  if (uncompress(rows.data(), &length, stream.data(), static_cast<uLong>(stream.size())) != Z_OK ||
-      length != size)
-    return std::nullopt;
-  rows.resize(length);
-  return rows;
-}
 
 struct PngCase {
   const char* name;

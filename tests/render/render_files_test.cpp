@@ -1,71 +1,31 @@
 // SPDX-License-Identifier: MIT
 // The real volutrix-render program, run as a user runs it, and the files it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "render/picture_runs.h"
+#include "render/png_rows.h"
+#include "render/render_folder.h"
 #include "volutrix/render/picture_source.h"
 #include "volutrix/render/render_options.h"
 #include "volutrix/render/render_program.h"
-#include "volutrix/render/segment_runs.h"
 
 namespace volutrix::render {
 namespace {
 
+using testing::Names;
+using testing::Outcome;
+using testing::ReadAll;
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string errors;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class RenderFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "render-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  // Runs the program in the test's folder with these arguments, each quoted for the shell.
-  Outcome Render(const std::vector<std::string>& arguments) {
-    std::string command = "cd '" + folder.string() + "' && '" VOLUTRIX_RENDER_PROGRAM "'";
-    for (const auto& argument : arguments)
-      command += " '" + argument + "'";
-    command += " >/dev/null 2>'" + (folder / "..errors").string() + "'";
-    const int status = std::system(command.c_str());
-    Outcome run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = ReadAll(folder / "..errors");
-    fs::remove(folder / "..errors");
-    return run;
-  }
-
-  fs::path folder;
-};
+class RenderFiles : public testing::RenderFolder {};
 
 TEST_F(RenderFiles, TheSameSeedTwiceGivesTheSameBytesAndAnotherSeedAnotherPicture) {
   for (const char* kind : {"png", "svg"}) {
@@ -95,23 +55,15 @@ TEST_F(RenderFiles, TheSecondPictureOfASeedIsAnotherPictureAndACountMakesThemInT
             (std::vector<std::string>{"s-01.png", "s-02.png", "s-03.png", "two.png"}));
   EXPECT_EQ(ReadAll(folder / "s-02.png"), ReadAll(folder / "two.png"));
   EXPECT_NE(ReadAll(folder / "s-01.png"), ReadAll(folder / "s-02.png"));
-}
-
-// The number of strokes a picture has: one per arm and turn.
-std::size_t RunsOf(const PictureSettings& settings) {
-  if (settings.edition == PictureEdition::Console) {
-    auto plans = ConsolePlansOf(settings.seed);
-    auto plan = plans.Next();
-    RunCollector<ConsoleEdition> collector(plan, {0.0f, 0.0f},
-                                           ConsoleMapping(settings.width, settings.height));
-    DrawConsolePicture(plan, collector);
-    return collector.TakeRuns().size();
-  }
-  auto plans = WindowPlansOf(settings);
-  auto plan = plans.Next();
-  RunCollector<WindowedEdition> collector(plan, WindowCentre(settings), WindowMapping());
-  DrawWindowPicture(plan, WindowBaseRadius(settings), collector);
-  return collector.TakeRuns().size();
+  // A count from picture K numbers its files from K, each the picture of its number.
+  ASSERT_EQ(Render({"--seed", "5", "--size", "160x120", "--picture", "2", "--count", "2",
+                    "--output", "k-%d.png"})
+                .status,
+            0);
+  EXPECT_TRUE(fs::exists(folder / "k-3.png"));
+  EXPECT_FALSE(fs::exists(folder / "k-1.png"));
+  EXPECT_EQ(ReadAll(folder / "k-2.png"), ReadAll(folder / "two.png"));
+  EXPECT_EQ(ReadAll(folder / "k-3.png"), ReadAll(folder / "s-03.png"));
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -137,7 +89,8 @@ TEST_F(RenderFiles, AnSvgIsWellFormedXmlWithOnePathPerRunOfSegments) {
     const std::string path = (folder / name).string();
     EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
     const std::string svg = ReadAll(path);
-    EXPECT_EQ(Count(svg, "<path "), RunsOf(settings)) << name;
+    // One path per arm and turn.
+    EXPECT_EQ(Count(svg, "<path "), testing::RunsOf(settings).size()) << name;
     EXPECT_NE(svg.find("width=\"400px\""), std::string::npos);
   }
 }
@@ -178,6 +131,27 @@ TEST_F(RenderFiles, AnExactPictureIsTheConsolesScreenTimesAWholeFactorInEveryKin
   EXPECT_EQ(std::system(("pdfinfo '" + (folder / "one.pdf").string() + "' >/dev/null").c_str()), 0);
 }
 
+// Cairo's image surfaces stop one pixel short of the longest side a picture may have.
+TEST_F(RenderFiles, APngOfTheLongestSidesIsPaintedToItsLastPixel) {
+  constexpr std::size_t kLongest = 32768;
+  constexpr std::size_t kBytesPerPixel = 3;
+  const std::string background = "\x12\x34\x56";
+  for (const auto& [width, height] : {std::pair{kLongest, std::size_t{2}}, {2, kLongest}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    ASSERT_EQ(Render({"--seed", "1", "--size", size, "--background", "#123456", "--output",
+                      "long.png", "--force"})
+                  .status,
+              0);
+    EXPECT_EQ(PngSize(ReadAll(folder / "long.png")),
+              std::make_pair(unsigned(width), unsigned(height)));
+    const auto rows =
+        testing::StoredRows((folder / "long.png").string(), height * (1 + width * kBytesPerPixel));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(std::string(rows->end() - kBytesPerPixel, rows->end()), background);
+  }
+}
+
 TEST_F(RenderFiles, APdfOpensAsOnePageOfThePicturesSize) {
   ASSERT_EQ(Render({"--seed", "3", "--size", "800x600", "--output", "print.pdf"}).status, 0);
   const std::string info = (folder / "info").string();
@@ -213,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"UnknownOption", {"--seed", "1", "--output", "a.png", "--wallpaper"}},
         BadInput{"ZeroSize", {"--seed", "1", "--output", "a.png", "--size", "0x0"}},
+        BadInput{"ZeroHeight", {"--seed", "1", "--output", "a.png", "--size", "100x0"}},
         BadInput{"NegativeSize", {"--seed", "1", "--output", "a.png", "--size", "-640x480"}},
         BadInput{"HugeSize", {"--seed", "1", "--output", "a.png", "--size", "40000x40000"}},
         BadInput{"CountWithoutNumber", {"--seed", "1", "--output", "a.png", "--count", "2"}},
@@ -232,25 +207,53 @@ TEST_F(RenderFiles, ForceReplacesAnOutputWhole) {
   EXPECT_EQ(Names(folder), std::vector<std::string>{"taken.png"});
 }
 
-TEST_F(RenderFiles, ALongRunShowsItsProgressOnOneLineThatEndsWithTheRun) {
-  std::string output = (folder / "p-%d.png").string();
-  std::vector<std::string> arguments = {"volutrix-render", "--seed", "8",        "--size", "32x24",
-                                        "--count",         "3",      "--output", output};
+// What a run in this process with these arguments shows on a terminal, and its status.
+std::pair<std::string, int> ShownOnATerminal(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "volutrix-render");
   std::vector<char*> argv;
   argv.reserve(arguments.size());
   for (auto& argument : arguments)
     argv.push_back(argument.data());
   const RenderCommand command = ParseRenderCommand(static_cast<int>(argv.size()), argv.data());
   std::FILE* errors = std::tmpfile();
-  ASSERT_NE(errors, nullptr);
-  EXPECT_EQ(RunRender(std::get<RenderOptions>(command), errors, true), kRendered);
+  if (errors == nullptr)
+    return {"no temporary file", -1};
+  const int status = RunRender(std::get<RenderOptions>(command), errors, true);
   std::rewind(errors);
-  std::string shown(256, '\0');
+  std::string shown(1024, '\0');
   shown.resize(std::fread(shown.data(), 1, shown.size(), errors));
   std::fclose(errors);
-  EXPECT_EQ(shown,
-            "\rvolutrix-render: picture 1 of 3\rvolutrix-render: picture 2 of 3"
-            "\rvolutrix-render: picture 3 of 3\n");
+  return {shown, status};
+}
+
+TEST_F(RenderFiles, ALongRunShowsItsProgressOnOneLineThatEndsWithTheRun) {
+  const std::string output = (folder / "p-%d.png").string();
+  EXPECT_EQ(
+      ShownOnATerminal({"--seed", "8", "--size", "32x24", "--count", "3", "--output", output}),
+      std::make_pair(
+          std::string("\rvolutrix-render: picture 1 of 3\rvolutrix-render: picture 2 of 3"
+                      "\rvolutrix-render: picture 3 of 3\n"),
+          kRendered));
+}
+
+// The most draws a command line may skip take minutes: the line tells how far they are.
+TEST_F(RenderFiles, SkippingManyDrawsShowsHowFarItIs) {
+  const std::string output = (folder / "w-%d.png").string();
+  const std::string draws = std::to_string(3 * kDrawsPerProgressStep);
+  const std::string told = "\rvolutrix-render: skipping the first " + draws + " draws: ";
+  EXPECT_EQ(ShownOnATerminal({"--edition", "window", "--seed", "8", "--draws", draws, "--size",
+                              "32x24", "--output", output}),
+            std::make_pair(told + "33%" + told + "66%" + told + "100%\n", kRendered));
+  // The pictures of a count write over it, the longer line wiped out.
+  const auto [shown, status] =
+      ShownOnATerminal({"--edition", "window", "--seed", "8", "--draws", draws, "--size", "32x24",
+                        "--count", "2", "--output", output, "--force"});
+  EXPECT_EQ(status, kRendered);
+  const std::string pictures = "\rvolutrix-render: picture 1 of 2";
+  const std::size_t wiped = (told + "100%").size() - pictures.size();
+  EXPECT_EQ(shown.substr((told + "33%" + told + "66%" + told + "100%").size()),
+            pictures + std::string(wiped, ' ') + "\rvolutrix-render: picture 2 of 2" +
+                std::string(wiped, ' ') + "\n");
 }
 
 TEST_F(RenderFiles, HelpAndVersionEndAtOnceWithStatusZero) {

@@ -7,11 +7,21 @@
 
 namespace volutrix {
 
-// What getopt_long just rejected, for a usage error: a long option that lacks its value or was
+// What getopt_long just rejected, for a usage error, in a program of long options only that reads
+// its arguments in order ("+" in its option string): a long option that lacks its value or was
 // given one it does not take, by its full name from `longOptions`, whose row i getopt_long returns
-// as `firstLongOption` + i; a short option by its letter, as it may stand in a cluster; any other
-// argument as typed. `result` is getopt_long's ':' or '?', and `argv` what it read.
+// as `firstLongOption` + i; anything else by the whole `argument` that getopt_long was reading,
+// which it names by its first letter alone (`-window` is not `-w`). `result` is getopt_long's ':'
+// or '?'.
 std::string RejectedOption(int result, const option* longOptions, int firstLongOption,
-                           char* const argv[]);
+                           const char* argument);
+
+// The argument that the next getopt_long call reads, in a program of long options only that reads
+// its arguments in order; optind 0 asks getopt_long to start afresh at the first. Empty past the
+// last.
+inline const char* ArgumentRead(int argc, char* const argv[]) {
+  const int next = optind > 0 ? optind : 1;
+  return next < argc ? argv[next] : "";
+}
 
 }  // namespace volutrix
