@@ -466,7 +466,7 @@ void QtToolkit::WhenWindowIsUp(std::function<void()> onUp) {
 }
 
 std::string QtToolkit::StartCause() {
-  return StartMessages::Cause();
+  return StartMessages::HeldUpBy();
 }
 
 int QtToolkit::Run() {
