@@ -326,8 +326,10 @@ QtToolkit::QtToolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc
 }
 
 QtToolkit::~QtToolkit() {
+  // Only X has the hand-over, and the clipboard manager's wait that comes with it.
   std::optional<EndingBound> handOver;
-  if (const QClipboard* clipboard = QGuiApplication::clipboard(); clipboard->ownsClipboard())
+  if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+      QGuiApplication::clipboard()->ownsClipboard())
     handOver.emplace(impl_->status, kClipboardHandOver);
   // Controls and timer first, then the window, then the application.
   impl_->timer.reset();
