@@ -2,12 +2,12 @@
 #include "full_disk.h"
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -60,6 +60,7 @@ bool FullDisk::Refused() const {
 
 // Every write of the test program comes here first, Qt's included: it is the system's own, except
 // into the filling folder.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the system's are reserved.
 extern "C" ssize_t write(int fd, const void* data, std::size_t size) {
   using volutrix::testing::filling;
   volutrix::testing::FullDisk::Filling* full = filling.load();

@@ -153,13 +153,15 @@ class PictureMenuTest : public ::testing::Test {
     Choose(kSaveEntry);
     return Visible<QFileDialog>();
   }
-  // As the user goes to the file's folder and types its name.
+  // As the user goes to the file's folder and gives its name. Set whole, not typed key by key: a
+  // typed "taken.png/picture.png" passes through "taken.png", which the dialog selects in its list
+  // of the folder; on a loaded machine that list can come in late, its selection then replaces the
+  // name, and the dialog asks in a loop of its own whether to replace the file.
   static void Name(QFileDialog* dialog, const QString& folder, const QString& name) {
     dialog->setDirectory(folder);
     auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(typed, nullptr);
-    typed->clear();
-    QTest::keyClicks(typed, name);
+    typed->setText(name);
   }
   static std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
