@@ -10,7 +10,10 @@
 #              SIGTERM ends it within 0.2 s
 #   unmapped   another client unmaps and maps the window again and again mid-rosette: End still
 #              ends it within 0.2 s
-case=$1 brisan=$2 x_test_window=$3
+#   clipboard-manager  a clipboard manager that never answers holds the selection manager's place:
+#              after Copy picture, End still ends the program within half a second
+# X_CLIPBOARD_MANAGER, the clipboard manager case's helper, comes fourth.
+case=$1 brisan=$2 x_test_window=$3 x_clipboard_manager=${4:-}
 # shellcheck source=tests/hostile/hostile_common.sh
 . "$(dirname "$0")/hostile_common.sh"
 
@@ -23,6 +26,11 @@ readonly memory_bound_kb=$((2 * 4 * 1024 * 768 / 1024))
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 
 start_x
+if [ "$case" = clipboard-manager ]; then
+  "$x_clipboard_manager" silent >"$work/manager" &
+  helpers+=($!)
+  wait_until "$helper_start_ms" "the clipboard manager did not start" grep -qx ready "$work/manager"
+fi
 "$brisan" 2>"$work/stderr" &
 pid=$!
 window_shows() {
@@ -84,6 +92,18 @@ case $case in
     xdotool windowmap --sync "$window"
     click_end_within_bound
     [ ! -s "$work/stderr" ] || fail "standard error is not empty"
+    ;;
+  clipboard-manager)
+    # The drawing area's own menu, at the middle of the drawing; its second entry copies.
+    place_window || fail "no window to copy from"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click 3
+    sleep 0.5
+    xdotool key Down Down Return
+    copied() { [ "$("$x_clipboard_manager" owner)" != 0x0 ]; }
+    wait_until 10000 "the picture did not reach the clipboard" copied
+    click_end
+    ended=$(now)
+    expect_end $((500 + exit_check_ms)) "$ended" 0
     ;;
   *)
     fail "unknown case"

@@ -175,12 +175,13 @@ case $case in
     wait_for_window painted
     signal_after_window INT
     ;;
-  silent-bus)
+  silent-bus | silent-bus-no-runtime-folder)
+    # Without a runtime folder Qt warns of it first; the line still names the bus that holds it up.
     start_x
     start_silent_bus
-    start
+    if [ "$case" = silent-bus ]; then start; else start env -u XDG_RUNTIME_DIR; fi
     expect_end $((window_limit_ms + limit_margin_ms)) "$started" 1
-    expect_line '^brisan: the window did not come up within 15 seconds: the desktop does not answer$'
+    expect_line "^brisan: the window did not come up within 15 seconds: the desktop's session bus does not answer \\(unix:path=$work/bus\\)\$"
     [ $(($(now) - started)) -ge "$window_limit_ms" ] || fail "gave up before its own limit"
     ;;
   silent-bus-sigterm)

@@ -63,6 +63,8 @@ class WatchedToolkit : public window::Toolkit {
   }
   void PumpEvents() override {
     ++pumps;
+    if (beforePump)
+      beforePump();
     qt_.PumpEvents();
   }
   void EndProgram() override { qt_.EndProgram(); }
@@ -76,6 +78,8 @@ class WatchedToolkit : public window::Toolkit {
   std::optional<std::uint64_t> seed;
   // Runs after every tick that returned to the toolkit.
   std::function<void()> afterTick;
+  // Runs as the window asks for its events, before they are handled.
+  std::function<void()> beforePump;
   long pumps = 0;
   long boxes = 0;
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QMainWindow>
@@ -17,11 +16,14 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "monkey/watched_toolkit.h"
 #include "support/offscreen_qt.h"
 #include "volutrix/platform/window/qt_toolkit.h"
 #include "volutrix/window/form1.h"
@@ -33,7 +35,7 @@ constexpr int kWaitMilliseconds = 20000;
 
 class Form1Widgets : public ::testing::Test {
  protected:
-  Form1Widgets() : toolkit(testing::MakeOffscreenToolkit()), form(*toolkit) {
+  Form1Widgets() : toolkit(testing::MakeOffscreenToolkit()), watched(*toolkit), form(watched) {
     toolkit->Show();
     main = MainWindow();
   }
@@ -80,6 +82,8 @@ class Form1Widgets : public ::testing::Test {
   bool Drawn() { return DrawnShare() > 0.01; }
 
   std::unique_ptr<QtToolkit> toolkit;
+  // The window's calls on their way to Qt, so that a test can time what happens against them.
+  testing::WatchedToolkit watched;
   window::Form1 form;
   QMainWindow* main = nullptr;
 };
@@ -115,17 +119,54 @@ class RosetteRepaints : public QObject {
   const window::Form1& form_;
 };
 
+// Timed against the drawing's own pumps, not against the clock: on a loaded machine the drawing
+// can stand still for any length of time between two pumps, and no repaint can come meanwhile.
+// What must hold is that the drawing never pumps on for more than a couple of refreshes, and a
+// few pumps, without its picture reaching the screen; and that it repaints no more often than the
+// display refreshes.
 TEST_F(Form1Widgets, ARosetteReachesTheScreenAsItGrowsAtMostOnceARefresh) {
+  // The finest rosette, whose thousands of phases span many refreshes on any machine.
+  Slider(1)->triggerAction(QAbstractSlider::SliderToMaximum);
   RosetteRepaints repaints(form);
   main->centralWidget()->installEventFilter(&repaints);
+  struct Pump {
+    std::chrono::steady_clock::time_point at;
+    int repaints;
+  };
+  std::vector<Pump> pumps;
+  watched.beforePump = [&] {
+    if (form.Phase > 0)
+      pumps.push_back({std::chrono::steady_clock::now(), repaints.count});
+  };
   ChooseFromMenu(0, 0);
-  QElapsedTimer drawing;
-  drawing.start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.Timer1.Interval() == 2000; }, kWaitMilliseconds));
-  const double refreshMilliseconds = 1000 / main->screen()->refreshRate();
+  watched.beforePump = nullptr;
   main->centralWidget()->removeEventFilter(&repaints);
-  EXPECT_GE(repaints.count, 2);
-  EXPECT_LE(repaints.count, drawing.elapsed() / refreshMilliseconds + 2);
+
+  const double refreshMilliseconds = 1000 / main->screen()->refreshRate();
+  // A repaint is due one refresh after the first change. The first pump after that finds it due
+  // and posts it, and the next ones deliver it: two refreshes and a few pumps after any pump, the
+  // screen has had a repaint.
+  const auto due = std::chrono::duration<double, std::milli>(2 * refreshMilliseconds);
+  constexpr std::size_t kDeliveringPumps = 3;
+  std::size_t checked = 0, unseen = 0, late = 0;
+  for (std::size_t from = 0, reached = 0; from < pumps.size(); ++from) {
+    while (reached < pumps.size() && pumps[reached].at - pumps[from].at < due)
+      ++reached;
+    const std::size_t to = reached + kDeliveringPumps;
+    if (to >= pumps.size())
+      break;
+    ++checked;
+    if (pumps[to].repaints == pumps[from].repaints && ++unseen == 1)
+      late = from;
+  }
+  if (checked == 0)
+    GTEST_SKIP() << "the rosette was drawn within two refreshes: too quick to tell";
+  EXPECT_EQ(unseen, 0u) << "from pump " << late << " of " << pumps.size()
+                        << " the drawing went on for two refreshes without a repaint";
+  // The drawing may have begun inside the click that chose it: its span is that of its own pumps.
+  const std::chrono::duration<double, std::milli> span = pumps.back().at - pumps.front().at;
+  EXPECT_LE(repaints.count, span.count() / refreshMilliseconds + 2);
 }
 
 TEST_F(Form1Widgets, TekenThenVolutrixaalDrawsAFractalSpiralEverySecond) {

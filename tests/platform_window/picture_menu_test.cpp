@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "canvas_widget.h"
+#include "full_disk.h"
 #include "support/offscreen_qt.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -19,9 +21,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -143,13 +147,21 @@ class PictureMenuTest : public ::testing::Test {
     FAIL() << "no entry " << entry.toStdString();
   }
 
-  // As the user goes to the file's folder and types its name.
+  // The save dialog, as the user opens it from the drawing's menu; null when it did not open.
+  static QFileDialog* OpenSaveDialog() {
+    RightClick({100, 80});
+    Choose(kSaveEntry);
+    return Visible<QFileDialog>();
+  }
+  // As the user goes to the file's folder and gives its name. Set whole, not typed key by key: a
+  // typed "taken.png/picture.png" passes through "taken.png", which the dialog selects in its list
+  // of the folder; on a loaded machine that list can come in late, its selection then replaces the
+  // name, and the dialog asks in a loop of its own whether to replace the file.
   static void Name(QFileDialog* dialog, const QString& folder, const QString& name) {
     dialog->setDirectory(folder);
     auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(typed, nullptr);
-    typed->clear();
-    QTest::keyClicks(typed, name);
+    typed->setText(name);
   }
   static std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
@@ -265,9 +277,7 @@ TEST_P(PictureMenuSave, WritesTheDrawingAreaAsItIsKeptToAPngInThePicturesFolder)
   const int scale = GetParam();
   Show();
   DrawAFewLines();
-  RightClick({100, 80});
-  Choose(kSaveEntry);
-  auto* dialog = Visible<QFileDialog>();
+  auto* dialog = OpenSaveDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->directory().absolutePath(),
             QDir(QString::fromStdString((home_ / "Pictures").string())).absolutePath());
@@ -297,9 +307,7 @@ class PictureMenuWithoutPicturesFolder : public PictureMenuTest {
 
 TEST_F(PictureMenuWithoutPicturesFolder, TheDialogStartsAtHome) {
   Show();
-  RightClick({100, 80});
-  Choose(kSaveEntry);
-  auto* dialog = Visible<QFileDialog>();
+  auto* dialog = OpenSaveDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->directory().absolutePath(),
             QDir(QString::fromStdString(home_.string())).absolutePath());
@@ -405,6 +413,83 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnwritableCase{"TakenAway", "stick", "picture.png", true},
                       UnwritableCase{"AFileForAFolder", ".", "taken.png/picture.png", false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A disk that fills up while the picture is written: the save is refused with the system's own
+// words for it, and neither the picture nor the file it was staged in is left behind. Filled for
+// real by a small tmpfs where the test may mount one, and by the system's write refusing the bytes
+// after the first few where it may not.
+enum class Filling { RefusedWrites, SmallTmpfs };
+
+struct FullDiskCase {
+  const char* name;
+  Filling filling;
+  friend void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PictureMenuFullDisk : public PictureMenuTest,
+                            public ::testing::WithParamInterface<FullDiskCase> {
+ protected:
+  ~PictureMenuFullDisk() override {
+    if (mounted_)
+      ::umount2(Folder().c_str(), MNT_DETACH);
+  }
+  fs::path Folder() const { return home_ / "full"; }
+
+  // A tmpfs of one page, filled to the last byte, so that the picture's file can be made but not
+  // written. False where mounting is not permitted.
+  bool MountFullTmpfs() {
+    fs::create_directories(Folder());
+    if (::mount("tmpfs", Folder().c_str(), "tmpfs", 0, "size=4k") != 0)
+      return false;
+    mounted_ = true;
+    std::ofstream filler(Folder() / "filler", std::ios::binary);
+    const std::string page(4096, 'x');
+    while (filler.write(page.data(), static_cast<std::streamsize>(page.size()))) {
+    }
+    return true;
+  }
+
+  bool mounted_ = false;
+};
+
+TEST_P(PictureMenuFullDisk, IsToldWithWhatHappenedAndLeavesNoFile) {
+  // The room left is less than any picture's file needs, more than nothing: the file is begun.
+  constexpr std::size_t kRoom = 100;
+  std::optional<testing::FullDisk> refusing;
+  if (GetParam().filling == Filling::SmallTmpfs) {
+    if (!MountFullTmpfs())
+      GTEST_SKIP() << "mounting a small tmpfs is not permitted here: " << std::strerror(errno);
+  } else {
+    fs::create_directories(Folder());
+    refusing.emplace(Folder().string(), kRoom);
+  }
+  const auto before = std::distance(fs::directory_iterator(Folder()), {});
+  Show();
+  DrawAFewLines();
+  auto* dialog = OpenSaveDialog();
+  ASSERT_NE(dialog, nullptr);
+  const QString file = QString::fromStdString((Folder() / "picture.png").string());
+  Name(dialog, QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
+  Accept(dialog);
+  if (refusing) {
+    EXPECT_TRUE(refusing->Refused()) << "the disk never filled up";
+  }
+
+  auto* box = Visible<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->text().contains(file)) << box->text().toStdString();
+  EXPECT_TRUE(box->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+      << box->text().toStdString();
+  box->accept();
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), {}), before)
+      << "a staged file is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, PictureMenuFullDisk,
+                         ::testing::Values(FullDiskCase{"RefusedWrites", Filling::RefusedWrites},
+                                           FullDiskCase{"SmallTmpfs", Filling::SmallTmpfs}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace volutrix::platform

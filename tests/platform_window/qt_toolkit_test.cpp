@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/platform/window/qt_toolkit.h"
+#include "canvas_widget.h"
 #include "support/allocation_counter.h"
 #include "support/offscreen_qt.h"
 
@@ -290,29 +291,79 @@ INSTANTIATE_TEST_SUITE_P(Uses, QtSliderChange,
                                            SliderCase{"KeyPress", SliderUse::KeyPress, 1}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Counts the repaints that reach a widget.
+class Repaints : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Paint;
+    return false;
+  }
+  int count = 0;
+};
+
 // What reaches the screen is the window as the platform holds it, not a fresh rendering of it:
-// every pixel of a line must lie inside the rectangle that was repainted, its ends included.
-TEST_F(QtToolkitTest, EveryPixelOfALineReachesTheScreen) {
+// every pixel of a line must lie inside the rectangle that was repainted, its ends included, also
+// where a logical pixel is a fraction of device pixels wide and Qt rounds the rectangle its own
+// way.
+class QtScreenLines : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QtScreenLines, EveryPixelOfALineReachesTheScreen) {
+  auto toolkit = MakeScaledToolkit(GetParam());
+  Repaints repaints;
   window::Window& window = toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});
-  ShowForm();
-  QMainWindow* main = MainWindow();
+  // A menu bar above puts the drawing area at a fraction of a device pixel from the window's top.
+  toolkit->AddMenu("&Teken ...", {});
+  QMainWindow* main = testing::FindMainWindow();
   QWidget* canvas = main->centralWidget();
-  QTest::qWait(50);  // the first full repaint has come by now
-  const QColor yellow(255, 255, 0), cyan(0, 255, 255);
-  // From pixel (10, 20) to (100, 20), and from (20, 30) to (20, 100): 15 twips to the pixel.
-  window.Line(150, 300, 1500, 300, {255, 255, 0});
-  window.Line(300, 450, 300, 1500, {0, 255, 255});
-  const std::vector<std::pair<QPoint, QColor>> expected = {{{10, 20}, yellow},  {{55, 20}, yellow},
-                                                           {{100, 20}, yellow}, {{20, 30}, cyan},
-                                                           {{20, 65}, cyan},    {{20, 100}, cyan}};
+  canvas->installEventFilter(&repaints);
+  toolkit->Show();
+  // Once the first whole repaint is over, only the lines' own rectangles are repainted.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return repaints.count > 0; }, kWaitMilliseconds));
+  // Dots and short lines whose ends fall at every eighth of a logical pixel across and down, each
+  // brought to the screen on its own before the next: a rectangle around many lines would hide a
+  // lost edge. 15 twips to the logical pixel.
+  constexpr int kEighths = 8;
+  constexpr double kEighth = 15.0 / kEighths;
+  for (int across = 0; across < kEighths; ++across) {
+    for (int down = 0; down < kEighths; ++down) {
+      const double x = 150 + (2 * kEighths + 1) * kEighth * across;
+      const double y = 150 + (2 * kEighths + 1) * kEighth * down;
+      const auto shade = static_cast<std::uint8_t>(255 - 4 * (across * kEighths + down));
+      const int before = repaints.count;
+      window.Line(x, y, x, y, {shade, 255, 0});
+      window.Line(x, y + 450, x + kEighth * (down + 2), y + 450 + kEighth * (across + 3),
+                  {0, shade, 255});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return repaints.count > before; }, kWaitMilliseconds));
+    }
+  }
+  const QImage kept =
+      dynamic_cast<CanvasWidget*>(canvas)->Picture().convertToFormat(QImage::Format_RGB32);
+  const QPoint offset =
+      (QPointF(canvas->mapTo(main, QPoint(0, 0))) * kept.devicePixelRatio()).toPoint();
+  int missing = 0;
   auto shown = [&] {
-    const QImage screen = main->screen()->grabWindow(main->winId()).toImage();
-    return std::ranges::all_of(expected, [&](const auto& pixel) {
-      return screen.pixelColor(canvas->mapTo(main, pixel.first)) == pixel.second;
-    });
+    const QImage screen =
+        main->screen()->grabWindow(main->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    missing = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+      for (int x = 0; x < kept.width(); ++x) {
+        const QPoint at = offset + QPoint(x, y);
+        missing += kept.pixel(x, y) != qRgb(0, 0, 0) &&
+                   (!screen.rect().contains(at) || screen.pixel(at) != kept.pixel(x, y));
+      }
+    }
+    return missing == 0;
   };
-  EXPECT_TRUE(QTest::qWaitFor(shown, 2000));
+  EXPECT_TRUE(QTest::qWaitFor(shown, kWaitMilliseconds))
+      << missing << " painted pixels never reached the screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(DeviceScales, QtScreenLines, ::testing::Values("1", "1.25", "1.5"),
+                         [](const auto& row) {
+                           std::string name = std::string("Scale") + row.param;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
 
 TEST_F(QtToolkitTest, TheTickIsNeverReenteredWhileItsHandlerPumps) {
   toolkit->CreateWindow({"t", {0, 0, 0}, 0, 0, 3000, 3000}, {}, {});

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "picture_menu.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -105,18 +107,34 @@ void PictureMenu::ChooseFile() {
 }
 
 void PictureMenu::Save(const QString& file) {
+  // The picture is coded first and written after: Qt's writer, handed a write that took only part
+  // of its bytes (a disk that fills up on the way), stops without a reason, and a second write of
+  // the rest is what makes the system say what happened.
+  QByteArray coded;
+  QBuffer codedBuffer(&coded);
+  QImageWriter writer(&codedBuffer, kPngFormat);
+  if (!writer.write(unsaved_)) {
+    Tell(file, writer.errorString());
+    return;
+  }
   // Into a file beside the target, renamed over it only when whole: an interrupted or failed save
-  // leaves what was there before.
+  // leaves what was there before. Unbuffered, so that every write that fails fails where it is
+  // made: a write that failed only as the file was closed would not stop the rename, and a cut-off
+  // picture would take the file's place.
   QSaveFile saved(file);
-  if (!saved.open(QIODevice::WriteOnly)) {
+  if (!saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     Tell(file, saved.errorString());
     return;
   }
-  QImageWriter writer(&saved, kPngFormat);
-  if (!writer.write(unsaved_)) {
-    saved.cancelWriting();
-    Tell(file, writer.errorString());
-    return;
+  for (qsizetype done = 0; done < coded.size();) {
+    const qint64 written = saved.write(coded.constData() + done, coded.size() - done);
+    if (written <= 0) {
+      const QString why = saved.errorString();
+      saved.cancelWriting();
+      Tell(file, why);
+      return;
+    }
+    done += written;
   }
   if (!saved.commit())
     Tell(file, saved.errorString());

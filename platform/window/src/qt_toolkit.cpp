@@ -2,8 +2,10 @@
 #include "volutrix/platform/window/qt_toolkit.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QDirIterator>
 #include <QIcon>
 #include <QMenu>
@@ -16,8 +18,12 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,6 +63,9 @@ QIcon WindowIcon() {
 }
 
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
+// How long the clipboard's hand-over to a clipboard manager may hold up the end, within the half
+// second in which the program ends after End as after SIGTERM.
+constexpr auto kClipboardHandOver = std::chrono::milliseconds(300);
 constexpr int kLostWindowStatus = 1;
 // Sixteen bits a pixel: the least on which Qt paints its widgets.
 constexpr int kLeastColourDepth = 16;
@@ -222,6 +231,37 @@ class FirstExposure : public QObject {
   std::function<void()> onExposed_;
 };
 
+// Ends the process with `status` unless it is disarmed in time. As the application goes, Qt hands
+// the picture on the clipboard to the desktop's clipboard manager, so that it can still be pasted,
+// and waits up to five seconds for the manager's answer: a manager that never answers would keep
+// the program running that long after its window has gone. Nothing that runs at exit runs when
+// the time is up: the main thread is stuck inside Qt.
+class EndingBound {
+ public:
+  EndingBound(int status, std::chrono::milliseconds bound)
+      : thread_([this, status, bound] {
+          std::unique_lock lock(mutex_);
+          if (!disarmed_.wait_for(lock, bound, [this] { return done_; }))
+            ::syscall(SYS_exit_group, status);
+        }) {}
+  ~EndingBound() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    disarmed_.notify_one();
+    thread_.join();
+  }
+  EndingBound(const EndingBound&) = delete;
+  EndingBound& operator=(const EndingBound&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable disarmed_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
 }  // namespace
 
 struct QtToolkit::Impl {
@@ -286,12 +326,19 @@ QtToolkit::QtToolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc
 }
 
 QtToolkit::~QtToolkit() {
+  // Only X has the hand-over, and the clipboard manager's wait that comes with it.
+  std::optional<EndingBound> handOver;
+  if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+      QGuiApplication::clipboard()->ownsClipboard())
+    handOver.emplace(impl_->status, kClipboardHandOver);
   // Controls and timer first, then the window, then the application.
   impl_->timer.reset();
   impl_->sliders.clear();
   impl_->buttons.clear();
   impl_->window.reset();
   impl_->terminationNotifier.reset();
+  // The application goes with the rest, within the clipboard's bound.
+  impl_.reset();
 }
 
 window::Window& QtToolkit::CreateWindow(const window::WindowDesign& design, window::Handler onLoad,
@@ -421,7 +468,7 @@ void QtToolkit::WhenWindowIsUp(std::function<void()> onUp) {
 }
 
 std::string QtToolkit::StartCause() {
-  return StartMessages::Cause();
+  return StartMessages::HeldUpBy();
 }
 
 int QtToolkit::Run() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "start_messages.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +22,8 @@ namespace {
 constexpr int kNoWindowStatus = 1;
 // Qt's own categories for its platform plugins begin so.
 constexpr std::string_view kPlatformCategory = "qt.qpa";
+// The thread in which Qt talks to the desktop's session bus, by the name Qt gives it.
+constexpr std::string_view kSessionBusThread = "QDBusConnection";
 
 // A message as Qt gave it, its context's texts copied, since only the category's is static.
 struct HeldMessage {
@@ -59,6 +64,34 @@ bool WaylandWithoutItsPlatform() {
   return std::ranges::all_of(folders, [](const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
   });
+}
+
+// Whether Qt has begun to talk to the desktop's session bus: a bus that accepts the connection and
+// never answers holds Qt's start for good (its accessibility asks the bus as the first control is
+// made). Read from the system's list of the process's threads, which takes no lock of the program.
+bool TalkingToTheSessionBus() {
+  DIR* threads = ::opendir("/proc/self/task");
+  if (threads == nullptr)
+    return false;
+  bool talking = false;
+  while (const dirent* thread = ::readdir(threads)) {
+    if (thread->d_name[0] == '.')
+      continue;
+    const std::string file = std::string("/proc/self/task/") + thread->d_name + "/comm";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    char name[32];
+    const ssize_t got = ::read(fd, name, sizeof name);
+    ::close(fd);
+    if (got > 0 &&
+        std::string_view(name, static_cast<std::size_t>(got)).starts_with(kSessionBusThread)) {
+      talking = true;
+      break;
+    }
+  }
+  ::closedir(threads);
+  return talking;
 }
 
 std::string FirstLine(const QString& text) {
@@ -134,7 +167,23 @@ std::string StartMessages::Cause() {
     if (std::string_view(message.category).starts_with(kPlatformCategory))
       return FirstLine(message.text);
   }
-  return state.messages.empty() ? std::string() : FirstLine(state.messages.front().text);
+  // Qt tells a failed call to the system (a thread it could not start) as critical, with the
+  // system's reason; its warnings on the way (a missing runtime folder, say) hold nothing up.
+  for (const HeldMessage& message : state.messages) {
+    if (message.type == QtCriticalMsg)
+      return FirstLine(message.text);
+  }
+  return {};
+}
+
+std::string StartMessages::HeldUpBy() {
+  std::string cause = Cause();
+  if (cause.empty() && TalkingToTheSessionBus()) {
+    cause = "the desktop's session bus does not answer";
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+      cause += std::string(" (") + address + ")";
+  }
+  return cause;
 }
 
 void StartMessages::Tell(const std::string& what) {

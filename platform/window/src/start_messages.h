@@ -25,9 +25,14 @@ class StartMessages {
   // The window is up: what is held is passed on, and every later message goes straight through.
   void Release();
 
-  // What held the start up, as Qt said it: the first held message about its platform plugin, else
-  // the first held message, else an empty text. Safe from any thread.
+  // Why the start failed, as Qt said it: the first held message about its platform plugin, else
+  // the first critical one (a call to the system that failed), else an empty text. Safe from any
+  // thread.
   static std::string Cause();
+  // What holds up a start that has not ended: the Cause, else a session bus that Qt talks to and
+  // that does not answer, else an empty text. Safe from any thread, also while the main thread is
+  // stuck inside Qt.
+  static std::string HeldUpBy();
 
   // Writes one line about the program to standard error.
   static void Tell(const std::string& what);

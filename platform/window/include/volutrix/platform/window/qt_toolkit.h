@@ -46,8 +46,9 @@ class QtToolkit : public window::Toolkit {
 
   // `onUp` runs once, when the window is first exposed on the screen.
   void WhenWindowIsUp(std::function<void()> onUp);
-  // What Qt said on the way to a window that has not come up yet, naming what holds it up; empty
-  // when it said nothing. Safe from any thread, also while the main thread is stuck inside Qt.
+  // What holds up a window that has not come up yet: what Qt said of its platform or of a call to
+  // the system that failed, else a session bus that Qt talks to and that does not answer; empty
+  // when nothing tells. Safe from any thread, also while the main thread is stuck inside Qt.
   static std::string StartCause();
 
  private:
