@@ -12,6 +12,8 @@
 #              ends it within 0.2 s
 #   clipboard-manager  a clipboard manager that never answers holds the selection manager's place:
 #              after Copy picture, End still ends the program within half a second
+#   clipboard-manager-saving  a clipboard manager that answers: after Copy picture and End, it has
+#              taken the picture over, and the program has ended within half a second
 # X_CLIPBOARD_MANAGER, the clipboard manager case's helper, comes fourth.
 case=$1 brisan=$2 x_test_window=$3 x_clipboard_manager=${4:-}
 # shellcheck source=tests/hostile/hostile_common.sh
@@ -26,8 +28,10 @@ readonly memory_bound_kb=$((2 * 4 * 1024 * 768 / 1024))
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 
 start_x
-if [ "$case" = clipboard-manager ]; then
-  "$x_clipboard_manager" silent >"$work/manager" &
+if [ "${case#clipboard-manager}" != "$case" ]; then
+  manager_mode=silent
+  [ "$case" = clipboard-manager ] || manager_mode=saving
+  "$x_clipboard_manager" "$manager_mode" >"$work/manager" &
   helpers+=($!)
   wait_until "$helper_start_ms" "the clipboard manager did not start" grep -qx ready "$work/manager"
 fi
@@ -93,7 +97,7 @@ case $case in
     click_end_within_bound
     [ ! -s "$work/stderr" ] || fail "standard error is not empty"
     ;;
-  clipboard-manager)
+  clipboard-manager | clipboard-manager-saving)
     # The drawing area's own menu, at the middle of the drawing; its second entry copies.
     place_window || fail "no window to copy from"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click 3
@@ -104,6 +108,10 @@ case $case in
     click_end
     ended=$(now)
     expect_end $((500 + exit_check_ms)) "$ended" 0
+    if [ "$case" = clipboard-manager-saving ]; then
+      saved() { grep -Eq '^saved [1-9][0-9]* bytes of image/png$' "$work/manager"; }
+      wait_until 5000 "the clipboard manager did not take the picture over" saved
+    fi
     ;;
   *)
     fail "unknown case"
