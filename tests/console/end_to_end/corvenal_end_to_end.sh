@@ -3,6 +3,7 @@
 # The real corvenal as a user meets it, in a private X server (scripts/with-xvfb):
 #   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE [LANGUAGE]
 # CHECK is one of: picture-then-space, close-button, closed-streams, burst-then-space, sigterm, resize-and-flood, no-display,
+# space-after-a-wait and space-after-a-wait-in-a-window,
 # scaled-title (in a 1280x1024 screen), wide-screen (1920x1080), small-screen (512x300),
 # title-screen (of the
 # LANGUAGE English or Dutch, in a 640x480 screen so that the picture is shown 1:1).
@@ -27,8 +28,35 @@ before() { [ "$(now)" -lt "$1" ]; }
 
 start_program() {
   started=$(now)
-  "$program" 2>"$work/stderr" &
+  "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
+}
+
+# How many pictures have begun, by the seed lines of --print-seeds.
+pictures_begun() { grep -c '^picture ' "$work/stdout"; }
+
+# With waiting on, a key ends the wait at a complete picture and SPACE follows it a few
+# milliseconds later, as a fast typist types them: the key starts one picture and the SPACE ends
+# the program there.
+space_after_a_wait() {
+  local begun stable_since
+  start_program --print-seeds "$@"
+  wait_for_picture 2
+  xdotool key x
+  wait_for_title_to_go 10
+  xdotool key Return
+  # Each picture is drawn within moments, so once no picture has begun for a while, the one on the
+  # screen waits for a key.
+  begun=$(pictures_begun) stable_since=$(now)
+  while before $((stable_since + 1500)); do
+    sleep 0.1
+    [ "$(pictures_begun)" = "$begun" ] || { begun=$(pictures_begun) stable_since=$(now); }
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting"
+  done
+  xdotool key --delay 5 a space
+  expect_end 2 0
+  [ "$(pictures_begun)" = $((begun + 1)) ] ||
+    fail "$(($(pictures_begun) - begun)) pictures began after the wait, expected 1"
 }
 
 # Waits until the screen shows anything but black, at most $1 seconds after the start.
@@ -242,6 +270,12 @@ case $check in
     # The title screen takes the first SPACE and throws it away; the first picture reads the second.
     xdotool key space space
     expect_end 3 0
+    ;;
+  space-after-a-wait)
+    space_after_a_wait
+    ;;
+  space-after-a-wait-in-a-window)
+    space_after_a_wait --window
     ;;
   no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/stdout" 2>"$work/stderr"
