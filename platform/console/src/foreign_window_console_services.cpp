@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "volutrix/platform/console/display_loss.h"
 #include "volutrix/platform/console/local_clock.h"
 #include "volutrix/platform/console/picture_fit.h"
 #include "volutrix/platform/console/wait_timeout.h"
@@ -59,13 +60,6 @@ void RequestEnd(int) {
 int RememberError(Display*, XErrorEvent*) {
   windowLost = 1;
   return 0;
-}
-
-// Xlib ends the process when this returns, so it says why first.
-int ConnectionLost(Display*) {
-  constexpr char kMessage[] = "corvenal: lost the connection to the display\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  _exit(1);
 }
 
 std::string WindowName(unsigned long window) {
@@ -165,7 +159,7 @@ struct ForeignWindowConsoleServices::Connection {
 };
 
 std::variant<std::unique_ptr<ForeignWindowConsoleServices>, std::string>
-ForeignWindowConsoleServices::Open(std::optional<unsigned long> window) {
+ForeignWindowConsoleServices::Open(std::optional<unsigned long> window, std::string_view program) {
   auto connection = std::make_unique<Connection>();
   if (!connection->CatchSignals())
     return std::string("cannot watch for the signals that end it");
@@ -177,7 +171,7 @@ ForeignWindowConsoleServices::Open(std::optional<unsigned long> window) {
                                                    : std::string("no X display at ") + display);
   }
   XSetErrorHandler(RememberError);
-  XSetIOErrorHandler(ConnectionLost);
+  EndAtDisplayLoss(program);
   windowLost = 0;
   connection->window = window.value_or(DefaultRootWindow(connection->display));
   const std::string name = WindowName(connection->window);

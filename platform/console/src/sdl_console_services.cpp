@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "volutrix/platform/console/display_diagnosis.h"
+#include "volutrix/platform/console/display_loss.h"
 #include "volutrix/platform/console/key_translation.h"
 #include "volutrix/platform/console/late_wake_up_errors.h"
 #include "volutrix/platform/console/local_clock.h"
@@ -27,6 +28,7 @@ constexpr int kWindowShareNumerator = 4;
 constexpr int kWindowShareDenominator = 5;
 constexpr const char* kDriversWithoutWayland = "x11,kmsdrm,offscreen,dummy";
 constexpr const char* kWaylandDriver = "wayland";
+constexpr const char* kX11Driver = "x11";
 
 // Events are taken at most this often while drawing, which keeps a key poll cheap and still gives
 // every key its effect at once as far as the eye can tell.
@@ -158,6 +160,8 @@ std::variant<std::unique_ptr<SdlConsoleServices>, std::string> SdlConsoleService
   services->watch_->PassSignalsOn(RequestClose);
   if (std::string reason = services->OpenDisplay(display); !reason.empty())
     return reason;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), kX11Driver) == 0)
+    EndAtDisplayLoss(program);
   services->startStep_ = "the search for a sound device";
   services->OpenSound();
   services->startStep_ = "the wait for the window to be shown";

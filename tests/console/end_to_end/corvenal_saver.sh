@@ -5,7 +5,7 @@
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE RENDER
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
 # window-destroyed, follows-resize, bad-window, daemon-environment, root-window, sharp (1920x1080,
-# in a screen as large), display-lost; own-window and sharp-full-screen (1920x1080)
+# in a screen as large), display-lost (in each way of drawing); own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
 # RENDER (volutrix-render) draws the pictures that a seed gives, to compare the screen with.
 set -uo pipefail
@@ -226,21 +226,37 @@ case $check in
     expect_end 1000 0
     ;;
   display-lost)
-    # A display server of its own, ended under the program: one line, status 1, and no lingering.
-    mkfifo "$work/display"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" \
-      >"$work/xvfb.log" 2>&1 &
-    server=$!
-    read -r -t 30 number <"$work/display" || fail "the second X server did not start"
-    DISPLAY=:$number make_window 320x240
-    DISPLAY=:$number start_program --window-id "$window"
-    DISPLAY=:$number wait_for_picture "$window"
-    kill "$server"
-    expect_end 500 1
-    [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error"
-    grep -q '^corvenal: lost the connection to the display$' "$work/stderr" || fail "unexpected message"
-    wait "$server"
-    server=
+    # A display server of its own, ended under the program, whichever way it draws: one line,
+    # status 1, and no lingering once the server is gone.
+    for way in window-id root own-window full-screen; do
+      mkfifo "$work/display"
+      Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+      server=$!
+      read -r -t 30 number <"$work/display" || fail "the second X server did not start"
+      rm "$work/display"
+      case $way in
+        window-id)
+          DISPLAY=:$number make_window 320x240
+          DISPLAY=:$number start_program --window-id "$window"
+          ;;
+        root) DISPLAY=:$number start_program --root ;;
+        own-window) DISPLAY=:$number start_program --window ;;
+        full-screen) DISPLAY=:$number start_program ;;
+      esac
+      DISPLAY=:$number wait_for_picture "${window:-root}"
+      kill "$server"
+      wait "$server"
+      server=
+      # Timed from the server's end, which a loaded machine may bring well after the signal; the
+      # program notices it within moments, and only a hang takes this long.
+      expect_end 5000 1
+      [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error ($way)"
+      grep -q '^corvenal: lost the connection to the display$' "$work/stderr" ||
+        fail "unexpected message ($way)"
+      [ -n "$creator" ] && { kill "$creator" 2>/dev/null; wait "$creator" 2>/dev/null; }
+      creator= window=
+    done
     ;;
   own-window)
     # The largest whole multiple of 640x480 within four fifths of the screen; the title screen

@@ -35,8 +35,9 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
 
   // Opens the display and takes the window with that id, or the root window of the default
   // screen without one; or tells why it cannot: no display, or no window of that id to draw in.
+  // `program` begins the line that tells of a lost display.
   static std::variant<std::unique_ptr<ForeignWindowConsoleServices>, std::string> Open(
-      std::optional<unsigned long> window);
+      std::optional<unsigned long> window, std::string_view program = "corvenal");
 
   struct Connection;
   // Only Open makes one.

@@ -48,7 +48,7 @@ class SdlConsoleServices final : public ConsoleServices {
   // From here until SetGraphicsMode has shown the window, a StartWatch keeps SIGINT and SIGTERM
   // working and ends a start that takes longer than kStartUpLimit, with a line that `program`
   // begins and that names the step the start is still in; once the window is up, either signal is
-  // a close request.
+  // a close request. On an X display, losing it ends the program with one line (EndAtDisplayLoss).
   static std::variant<std::unique_ptr<SdlConsoleServices>, std::string> Open(
       Display display = Display::FullScreen, Lines lines = Lines::Scaled,
       std::string_view program = "corvenal");
