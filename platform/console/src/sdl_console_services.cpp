@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "volutrix/platform/console/display_diagnosis.h"
 #include "volutrix/platform/console/display_loss.h"
@@ -200,6 +201,13 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
   startStep_ = "the making of the window";
   SDL_Rect desktop = {0, 0, kScreenWidth, kScreenHeight};
   SDL_GetDisplayBounds(0, &desktop);
+  if (display == Display::FullScreen &&
+      std::int64_t{desktop.w} * desktop.h > kLargestOutputPixels) {
+    // The window's pixels would take more memory than the program allows itself.
+    return "the screen's " + std::to_string(desktop.w) + "x" + std::to_string(desktop.h) +
+           " pixels are more than the " + std::to_string(kLargestOutputPixels) +
+           " drawn on at the most; --window draws in a window of its own";
+  }
   if (display == Display::FullScreen) {
     // Made as large as the desktop from the start: without a window manager to carry out the full
     // screen request, the window then covers the screen all the same.
@@ -207,9 +215,14 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
                                    std::max(desktop.h, 1),
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   } else {
+    // Never larger than the program draws into, however large the desktop.
+    const int largestScale = static_cast<int>(
+        std::sqrt(double(kLargestOutputPixels) / (double(kScreenWidth) * kScreenHeight)));
     const PictureArea size =
-        FitPicture(desktop.w * kWindowShareNumerator / kWindowShareDenominator,
-                   desktop.h * kWindowShareNumerator / kWindowShareDenominator);
+        FitPicture(std::min(desktop.w * kWindowShareNumerator / kWindowShareDenominator,
+                            largestScale * kScreenWidth),
+                   std::min(desktop.h * kWindowShareNumerator / kWindowShareDenominator,
+                            largestScale * kScreenHeight));
     window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.width, size.height,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
@@ -227,7 +240,7 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
   // renderer that the compositor offers (OpenGL) instead.
   if (std::strcmp(SDL_GetCurrentVideoDriver(), kWaylandDriver) != 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (Output() == nullptr && std::int64_t{desktop.w} * desktop.h <= kLargestOutputPixels)
+  if (Output() == nullptr)
     return SdlFailure();
 
   SDL_DisplayMode mode{};

@@ -5,6 +5,7 @@
 # CHECK is one of: picture-then-space, close-button, closed-streams, burst-then-space, sigterm, resize-and-flood, no-display,
 # space-after-a-wait and space-after-a-wait-in-a-window,
 # scaled-title (in a 1280x1024 screen), wide-screen (1920x1080), small-screen (512x300),
+# huge-screen (8192x4608, more than the full screen draws on),
 # title-screen (of the
 # LANGUAGE English or Dutch, in a 640x480 screen so that the picture is shown 1:1).
 set -uo pipefail
@@ -276,6 +277,22 @@ case $check in
     ;;
   space-after-a-wait-in-a-window)
     space_after_a_wait --window
+    ;;
+  huge-screen)
+    # The full screen, scaled or sharp, would take more memory than the program allows itself: it
+    # says so in one line; a window of its own still shows the pictures.
+    for way in "" --sharp; do
+      start_program $way
+      expect_end 10 1
+      [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error ($way)"
+      grep -q "^corvenal: cannot open the display: the screen's 8192x4608 pixels are more than" \
+        "$work/stderr" || fail "unexpected message ($way)"
+    done
+    start_program --window
+    wait_for_picture 10
+    # The title screen takes the first SPACE and throws it away; the first picture reads the second.
+    xdotool key space space
+    expect_end 3 0
     ;;
   no-display)
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/stdout" 2>"$work/stderr"
