@@ -83,9 +83,10 @@ class TypingServices final : public ConsoleServices {
       ADD_FAILURE() << "the program waits again after the SPACE";
       throw ProgramEnd{-1};
     }
-    // Typed once the wait has begun: a key pending before it would not end it.
-    SDL_AddTimer(kTypingStartMilliseconds, TypeKeyThenSpace, &typed_);
+    typing_ = {typed_, false};
+    const SDL_TimerID timer = SDL_AddTimer(kTypingStartMilliseconds, TypeKeyThenSpace, &typing_);
     services_.PauseSeconds(seconds);
+    SDL_RemoveTimer(timer);
   }
   void WaitSeconds(double seconds) override { services_.WaitSeconds(seconds); }
   void PlayTune(std::string_view tune) override {
@@ -103,9 +104,26 @@ class TypingServices final : public ConsoleServices {
   static constexpr Uint32 kTypingStartMilliseconds = 20;
   static constexpr Uint32 kTypistGapMilliseconds = 5;
 
-  static Uint32 TypeKeyThenSpace(Uint32, void* typed) {
+  struct Typing {
+    SpaceTyped typed;
+    bool keyTyped;
+  };
+  // Meant to come once the wait has begun; on a loaded machine it may come before, when the wait
+  // takes it for a key already pending, and a Shift pressed after it then ends the wait instead.
+  static Uint32 TypeKeyThenSpace(Uint32 interval, void* state) {
+    auto& typing = *static_cast<Typing*>(state);
+    if (typing.keyTyped) {
+      SDL_Event shift{};
+      shift.type = SDL_KEYDOWN;
+      shift.key.state = SDL_PRESSED;
+      shift.key.keysym.sym = SDLK_LSHIFT;
+      shift.key.keysym.mod = KMOD_LSHIFT;
+      SDL_PushEvent(&shift);
+      return interval;
+    }
+    typing.keyTyped = true;
     PushCharacterKey(SDLK_a, "a");
-    switch (*static_cast<const SpaceTyped*>(typed)) {
+    switch (typing.typed) {
       case SpaceTyped::InTheSameBurst:
         PushCharacterKey(SDLK_SPACE, " ");
         break;
@@ -115,7 +133,7 @@ class TypingServices final : public ConsoleServices {
       case SpaceTyped::DuringTheNextPicturesTone:
         break;
     }
-    return 0;
+    return interval;
   }
   static Uint32 TypeSpace(Uint32, void*) {
     PushCharacterKey(SDLK_SPACE, " ");
@@ -123,7 +141,8 @@ class TypingServices final : public ConsoleServices {
   }
 
   SdlConsoleServices& services_;
-  SpaceTyped typed_;
+  const SpaceTyped typed_;
+  Typing typing_{};
   int waits_ = 0;
   int picturesAfterTheWait_ = 0;
 };

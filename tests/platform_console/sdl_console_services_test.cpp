@@ -49,22 +49,26 @@ class SdlConsoleServicesTest : public ::testing::Test {
     SDL_strlcpy(event.text.text, text, sizeof event.text.text);
     ASSERT_EQ(SDL_PushEvent(&event), 1);
   }
-  // A key press that happens `delay` from now, while the test waits in a service.
+  // A key press that happens `delay` from now, while the test waits in a service, and again every
+  // `delay` until the timer is removed: on a loaded machine the first press may come before the
+  // wait has begun, and is pending then, which a wait for a press does not count; a later one
+  // ends it.
   static SDL_TimerID PushKeyLater(std::chrono::milliseconds delay, SDL_Keycode key) {
     static SDL_Keycode pending;
     pending = key;
     pressedAt_ = Clock::time_point::max();
     return SDL_AddTimer(
         Uint32(delay.count()),
-        [](Uint32, void*) -> Uint32 {
+        [](Uint32 interval, void*) -> Uint32 {
           // Taken before the press is made, so that a wait that ends at the press ends after it.
-          pressedAt_ = Clock::now();
+          if (pressedAt_.load() == Clock::time_point::max())
+            pressedAt_ = Clock::now();
           PushKey(pending);
-          return 0;
+          return interval;
         },
         nullptr);
   }
-  // When the key of PushKeyLater was pressed; the latest time there is until then.
+  // When the first key of PushKeyLater was pressed; the latest time there is until then.
   static Clock::time_point PressedAt() { return pressedAt_; }
   // As another client would: SDL keeps a full-screen window's size, so the window leaves full
   // screen first.
