@@ -589,7 +589,8 @@ void SdlConsoleServices::Present() {
 SDL_Surface* SdlConsoleServices::Output() {
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
-  // A window made larger than that by another client is not drawn into until it is smaller again.
+  // A window made larger than the bound by another client is not drawn into until it is smaller
+  // again.
   if (width <= 0 || height <= 0 || std::int64_t{width} * height > kLargestOutputPixels)
     return nullptr;
   SDL_Surface* output = SDL_GetWindowSurface(window_.get());

@@ -4,6 +4,7 @@
 # server (scripts/with-xvfb):
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE RENDER
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
+# huge-window (32767x32767, in a 1280x1024 screen),
 # window-destroyed, follows-resize, bad-window, daemon-environment, root-window, sharp (1920x1080,
 # in a screen as large), display-lost (in each way of drawing); own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
@@ -150,6 +151,20 @@ case $check in
     start_program -window-id "$((window))"
     wait_for_picture "$window" 10
     kill -INT "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  huge-window)
+    # The largest window X allows, on a screen of 1280x1024: the pictures in the part on the
+    # screen, the memory of that part, and SIGTERM as soon heeded as anywhere. The screen is looked
+    # at, not the window, whose whole picture would take gigabytes.
+    make_window 32767x32767
+    start_program --window-id "$window"
+    wait_for_picture root
+    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+    # The sanitizers' own memory comes on top of the program's; a window drawn whole takes 1 GiB.
+    ((peak < 400 * 1024)) || fail "the program took $((peak / 1024)) MiB"
+    kill -TERM "$pid"
     expect_end 500 0
     expect_quiet
     ;;

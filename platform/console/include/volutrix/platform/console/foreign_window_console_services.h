@@ -19,11 +19,12 @@
 namespace volutrix {
 
 // ConsoleServices in an X window that someone else made and owns, a screensaver daemon's, whatever
-// its size, following it when it changes. Once the logical window is in force the pictures are
-// drawn sharp, at the window's own resolution (ConsoleCanvas); before that, the 640x480 screen
-// is scaled into the window between black borders.
-// The window's owner keeps its keyboard and pointer: no key ever arrives, nothing is grabbed, and
-// the display's mode is left as it is. Tunes keep their time in silence.
+// its size, following it when it changes; in a window of more pixels than the program draws into
+// (kLargestOutputPixels), only in its part on the screen. Once the logical window is in force the
+// pictures are drawn sharp, at the window's own resolution (ConsoleCanvas); before that, the
+// 640x480 screen is scaled into the window between black borders. The window's owner keeps its
+// keyboard and pointer: no key ever arrives, nothing is grabbed, and the display's mode is left as
+// it is. Tunes keep their time in silence.
 //
 // The program ends, as through EndProgram and with status 0, on SIGTERM or SIGINT and when the
 // window is destroyed; losing the connection to the display ends it with one line on standard

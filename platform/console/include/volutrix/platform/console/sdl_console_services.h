@@ -18,6 +18,7 @@
 #include "volutrix/platform/console/console_canvas.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/key_queue.h"
+#include "volutrix/platform/console/output_bound.h"
 #include "volutrix/platform/console/output_surface.h"
 #include "volutrix/platform/console/sdl_resources.h"
 #include "volutrix/platform/console/tune.h"
@@ -107,9 +108,6 @@ class SdlConsoleServices final : public ConsoleServices {
   // Brings what changed since the last present to the display now, as before a wait.
   void PresentIfChanged();
   SDL_Window* window() const { return window_.get(); }
-  // The most output pixels the program draws into (128 MiB of them at 32 bits): a larger window
-  // stays as it is until it is made smaller again.
-  static constexpr std::int64_t kLargestOutputPixels = std::int64_t{1} << 25;
 
  private:
   std::string OpenDisplay(Display display);
