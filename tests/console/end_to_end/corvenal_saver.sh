@@ -5,7 +5,7 @@
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE RENDER
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
 # huge-window (32767x32767, in a 1280x1024 screen),
-# window-destroyed, follows-resize, bad-window, daemon-environment, root-window, sharp (1920x1080,
+# window-destroyed, follows-resize, picture-stays, bad-window, daemon-environment, root-window, sharp (1920x1080,
 # in a screen as large), display-lost (in each way of drawing); own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
 # RENDER (volutrix-render) draws the pictures that a seed gives, to compare the screen with.
@@ -105,15 +105,15 @@ shows_a_drawn_picture() {
 # reach every quarter of a 4:3 one.
 readonly seed=14
 
-# Waits at most 10 s until the drawable $1 (1920x1080) shows a sharp picture whose arms run past
-# the 640x480 frame (scaled: the central 1440x1080).
+# Waits at most 10 s until the drawable $1 (1920x1080, or $2x$3) shows a sharp picture whose arms
+# run past the 640x480 frame (scaled: the central 1440x1080, or its columns $4 to $5).
 wait_for_sharp_picture() {
-  local deadline=$(($(now) + 10000))
+  local deadline=$(($(now) + 10000)) size=${2:-1920}x${3:-1080}
   until import -window "$1" "$work/shot.png" &&
     convert "$work/shot.png" -depth 8 rgb:"$work/shot.rgb" &&
-    python3 "$thin_lines" "$work/shot.rgb" 1920 1080 240 1680; do
+    python3 "$thin_lines" "$work/shot.rgb" "${2:-1920}" "${3:-1080}" "${4:-240}" "${5:-1680}"; do
     [ "$(now)" -lt "$deadline" ] ||
-      fail "no picture of thin lines reaching past the central 1440x1080 within 10 s"
+      fail "no $size picture of thin lines reaching past the central 640x480 frame within 10 s"
     sleep 0.2
   done
 }
@@ -177,20 +177,68 @@ case $check in
     expect_quiet
     ;;
   follows-resize)
-    # Grown in the middle of the pictures, the window is filled anew: the picture reaches past
-    # where the small window ended. Every picture lies about the window's middle, which is in that
-    # part; it is looked at until a picture has been drawn there, since a new one begins cleared.
+    # Grown in the middle of the pictures, the window shows the picture of the moment anew at its
+    # new size, pixel for pixel as a second program draws that picture of the seed in a window of
+    # that size from the start.
     make_window 320x240
-    start_program --window-id "$window" --seed "$seed"
-    wait_for_picture "$window"
-    xdotool windowsize "$window" 1280 960
-    deadline=$(($(now) + 3000))
-    until drawn_in "$window" 960x720+320+240; do
-      [ "$(now)" -lt "$deadline" ] || fail "nothing drawn where the window grew"
+    small=$window small_creator=$creator
+    start_program --window-id "$small" --seed "$seed"
+    small_pid=$pid
+    wait_for_picture "$small"
+    grown=
+    for _ in 1 2 3; do
+      shown=$(grep -c '^picture ' "$work/seeds")
+      xdotool windowsize "$small" 320 240
+      xdotool windowsize "$small" 1280 720
+      sleep 0.3
+      import -window "$small" "$work/grown.png" || fail "no screenshot of the grown window"
+      # Taken while the picture that the window was grown in was still up, else once more.
+      [ "$(grep -c '^picture ' "$work/seeds")" = "$shown" ] && { grown=$shown; break; }
+    done
+    [ -n "$grown" ] || fail "no picture stayed up for a look at the grown window"
+    mv "$work/seeds" "$work/small-seeds"
+    make_window 1280x720
+    # The second program is started again should its picture go by before it is looked at.
+    fresh=
+    for _ in 1 2 3; do
+      start_program --window-id "$window" --seed "$seed"
+      until [ "$(grep -c '^picture ' "$work/seeds")" -ge "$grown" ]; do sleep 0.01; done
+      sleep 0.3
+      import -window "$window" "$work/fresh.png" || fail "no screenshot of the second window"
+      [ "$(grep -c '^picture ' "$work/seeds")" = "$grown" ] && fresh=1
+      kill -TERM "$pid"
+      expect_end 500 0
+      [ -n "$fresh" ] && break
+    done
+    [ -n "$fresh" ] || fail "picture $grown of the second program went by unseen"
+    [ "$(compare -metric AE "$work/grown.png" "$work/fresh.png" null: 2>&1)" = 0 ] ||
+      fail "the grown window does not show picture $grown as it is drawn at 1280x720"
+    kill -TERM "$small_pid"
+    pid=$small_pid
+    expect_end 500 0
+    kill "$small_creator" 2>/dev/null
+    ;;
+  picture-stays)
+    # Each complete picture stays a second before the next begins: five stays lie between the
+    # beginnings of the first and the sixth picture, as the program tells them in its seed lines,
+    # each timed as it is read (the first may be read late, which shortens the span).
+    make_window 320x240
+    started=$(now)
+    "$program" --window-id "$window" --seed "$seed" \
+      > >(while IFS= read -r line; do echo "$(now) $line"; done >"$work/seeds") 2>"$work/stderr" &
+    pid=$!
+    deadline=$(($(now) + 30000))
+    until [ "$(grep -c ' picture 6 seed ' "$work/seeds")" = 1 ]; do
+      [ "$(now)" -lt "$deadline" ] || fail "picture 6 did not begin within 30 s"
+      kill -0 "$pid" 2>/dev/null || fail "the program ended"
       sleep 0.05
     done
+    first=$(awk '$3 == 1 {print $1}' "$work/seeds") sixth=$(awk '$3 == 6 {print $1}' "$work/seeds")
+    (( sixth - first >= 4000 )) ||
+      fail "pictures 1 to 6 began within $((sixth - first)) ms, not five stays of a second"
     kill -TERM "$pid"
     expect_end 500 0
+    expect_quiet
     ;;
   bad-window)
     # A window that was there and is gone, and a number that never was a window.
