@@ -42,7 +42,7 @@ pictures_begun() { grep -c '^picture ' "$work/stdout"; }
 space_after_a_wait() {
   local begun stable_since
   start_program --print-seeds "$@"
-  wait_for_picture 2
+  wait_for_picture 10
   xdotool key x
   wait_for_title_to_go 10
   xdotool key Return
@@ -135,7 +135,7 @@ expect_end() {
 case $check in
   picture-then-space)
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     # The first key ends the title screen at its next look; then the spirals take over.
     xdotool key x
     wait_for_title_to_go 10
@@ -147,7 +147,7 @@ case $check in
   close-button)
     # In the middle of the spirals.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool key x
     wait_for_title_to_go 10
     "$request_close" corvenal || fail "no corvenal window to close"
@@ -159,7 +159,7 @@ case $check in
     started=$(now)
     SDL_EVENT_LOGGING=1 "$program" >&- 2>&- &
     pid=$!
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool key x
     wait_for_title_to_go 10
     xdotool key space
@@ -169,7 +169,7 @@ case $check in
     # More keys than the key queue holds, typed on the title screen during its jingle, when
     # nothing takes them; the SPACE typed after them still ends the program.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool type --delay 1 "$(printf 'qwertyuiopasdfghjklzxcvbnm%.0s' {1..4})"
     xdotool key space
     expect_end 3 0
@@ -177,7 +177,7 @@ case $check in
   sigterm)
     # On the title screen, during its jingle or prompt.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     kill -TERM "$pid"
     expect_end 1 0
     ;;
@@ -205,7 +205,7 @@ case $check in
     # Squeezed to a few pixels, stretched far past the screen, then a flood of keys: the program
     # keeps drawing and still ends at SPACE.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool key x
     wait_for_title_to_go 10
     window=$(xdotool search --name '^corvenal$' | head -1)
@@ -216,7 +216,7 @@ case $check in
     xdotool type --delay 1 "$(printf 'abcdefghijklmnopqrstuvwxyz%.0s' {1..12})"
     kill -0 "$pid" 2>/dev/null || fail "the program ended during the flood"
     started=$(now)
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool key space
     expect_end 2 0
     ;;
@@ -256,7 +256,7 @@ case $check in
     # On a 512x300 screen the picture is shrunk by 0.625 to 400x300, between black borders at the
     # sides: the title's light cyan lies where its cells are shrunk to, and the borders stay black.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     deadline=$(($(now) + 10000))
     until import -window root "$work/screen.png" 2>/dev/null &&
       convert "$work/screen.png" -crop 120x10+156+50 +repage -depth 8 -format %c histogram:info: |

@@ -69,11 +69,11 @@ colours_of() {
 readonly palette="000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55
 55FFFF FF5555 FF55FF FFFF55 FFFFFF"
 
-# Waits until the drawable $1 shows a picture, at most 2 seconds after the start (or $2 seconds,
-# for a window so large that each look at it takes long): colours besides black, each of them one
-# of the palette's.
+# Waits until the drawable $1 shows a picture, at most 10 seconds after the start (or $2 seconds):
+# colours besides black, each of them one of the palette's. The limit only tells a program that
+# never draws from one that a loaded machine holds up.
 wait_for_picture() {
-  local deadline=$((started + ${2:-2} * 1000)) colours colour
+  local deadline=$((started + ${2:-10} * 1000)) colours colour
   while [ "$(now)" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed a picture"
     colours=$(colours_of "$1")
@@ -85,7 +85,7 @@ wait_for_picture() {
     fi
     sleep 0.05
   done
-  fail "no picture in $1 within ${2:-2} s of the start"
+  fail "no picture in $1 within ${2:-10} s of the start"
 }
 
 # Whether the window $1 shows exactly one of the pictures in $work/picture-*.png, as far as it lies
