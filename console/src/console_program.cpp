@@ -51,17 +51,24 @@ class PictureLoop {
                             std::to_string(seed_));
     auto drawing = StartDrawing(plan, kConsoleThreshold, surface_);
     for (;;) {
-      if (MeasureStep(drawing)) {
+      const bool complete = MeasureStep(drawing);
+      if (complete) {
         if (!waitAfterPicture_) {
           // A key pressed during the pause stays pending for the next picture's first step.
           services_.PauseSeconds(kPicturePauseSeconds);
           return;
         }
         services_.PlayTune(texts_.CompletionTune);
-        services_.PauseSeconds(kUntilKeyPress);
       }
       // The poll sits between the halves, so a key takes effect before the step's fan is drawn.
-      const std::string key = services_.PollKey();
+      std::string key = services_.PollKey();
+      if (complete && key == texts_.EmptyText) {
+        // A picture is drawn within milliseconds, so a key typed just after the one that started
+        // it comes during its last steps or its tone: it answers the wait, which is kept for a
+        // press only when none has come, so that a SPACE typed then ends the program at once.
+        services_.PauseSeconds(kUntilKeyPress);
+        key = services_.PollKey();
+      }
       if (key == texts_.EndKeyText)
         services_.EndProgram();
       if (key == kEnterKeyText) {

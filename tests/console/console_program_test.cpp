@@ -245,20 +245,45 @@ INSTANTIATE_TEST_SUITE_P(
                                {"K", "PlayTune o4l42a", "PauseSeconds 0", "EndProgram"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(ConsoleProgramTest, KeyTypedWhileTheToneSoundsIsReadOnlyAfterTheNextPress) {
+class KeyTypedWhileTheToneSounds : public ConsoleProgramTest,
+                                   public ::testing::WithParamInterface<WaitCase> {};
+
+// A picture is drawn within milliseconds, so a key typed just after the one that started it comes
+// during its tone: that key is read at once, as the one that answers the wait, and no press is
+// waited for.
+TEST_P(KeyTypedWhileTheToneSounds, AnswersTheWaitWithoutAnotherPress) {
   services_.PressAt(kTitleEnds, kEnter);
-  services_.PressDuringTune(2, "x");  // the first tune is the title's jingle
-  services_.PressDuringPause(1, "y");
-  services_.PressDuringPause(2, " ");
+  services_.PressDuringTune(2, GetParam().key);  // the first tune is the title's jingle
+  services_.PressDuringPause(1, " ");
   EXPECT_EQ(Run(), 0);
+  const std::size_t complete = reference_.SegmentsUntilComplete();
+  std::vector<std::string> expected = {"ClearScreen", Lines(complete), "PlayTune o4l42a"};
+  for (const auto& call : GetParam().after)
+    expected.push_back(call);
   auto calls = PictureCalls();
-  const std::vector<std::string> expected = {
-      "ClearScreen", Lines(reference_.SegmentsUntilComplete()), "PlayTune o4l42a", "PauseSeconds 0",
-      // "x" abandons the complete picture, "y" the next
-      "ClearScreen", "ClearScreen"};
-  calls.resize(expected.size());
+  for (auto& call : calls) {
+    if (call.starts_with("DrawLine"))
+      call = "DrawLine";
+  }
+  for (auto& call : expected) {
+    if (call.starts_with("DrawLine"))
+      call = "DrawLine";
+  }
   EXPECT_THAT(calls, ElementsAreArray(expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleProgram, KeyTypedWhileTheToneSounds,
+    ::testing::Values(WaitCase{"SpaceEnds", " ", {"EndProgram"}},
+                      // The next picture waits at its end, where the scripted SPACE ends it.
+                      WaitCase{"OtherKeyStartsTheNextPicture",
+                               "x",
+                               {"ClearScreen", "DrawLine", "PlayTune o4l42a", "PauseSeconds 0",
+                                "EndProgram"}},
+                      WaitCase{"EnterSwitchesWaitingOff",
+                               kEnter,
+                               {"DrawLine", "PauseSeconds 1", "ClearScreen", "EndProgram"}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Each repeat of a held key abandons the picture in progress at its next step, before its fan.
 TEST_F(ConsoleProgramTest, HeldKeyAbandonsPicturesOneAfterAnother) {

@@ -49,22 +49,26 @@ class SdlConsoleServicesTest : public ::testing::Test {
     SDL_strlcpy(event.text.text, text, sizeof event.text.text);
     ASSERT_EQ(SDL_PushEvent(&event), 1);
   }
-  // A key press that happens `delay` from now, while the test waits in a service.
+  // A key press that happens `delay` from now, while the test waits in a service, and again every
+  // `delay` until the timer is removed: on a loaded machine the first press may come before the
+  // wait has begun, and is pending then, which a wait for a press does not count; a later one
+  // ends it.
   static SDL_TimerID PushKeyLater(std::chrono::milliseconds delay, SDL_Keycode key) {
     static SDL_Keycode pending;
     pending = key;
     pressedAt_ = Clock::time_point::max();
     return SDL_AddTimer(
         Uint32(delay.count()),
-        [](Uint32, void*) -> Uint32 {
+        [](Uint32 interval, void*) -> Uint32 {
           // Taken before the press is made, so that a wait that ends at the press ends after it.
-          pressedAt_ = Clock::now();
+          if (pressedAt_.load() == Clock::time_point::max())
+            pressedAt_ = Clock::now();
           PushKey(pending);
-          return 0;
+          return interval;
         },
         nullptr);
   }
-  // When the key of PushKeyLater was pressed; the latest time there is until then.
+  // When the first key of PushKeyLater was pressed; the latest time there is until then.
   static Clock::time_point PressedAt() { return pressedAt_; }
   // As another client would: SDL keeps a full-screen window's size, so the window leaves full
   // screen first.
@@ -307,38 +311,62 @@ INSTANTIATE_TEST_SUITE_P(Events, SdlWindowShownAgain,
 
 struct PictureTimeCase {
   const char* name;
+  // What comes before the clearing: a wait of -1, which presents and returns at once, or the
+  // one-second pause that comes between pictures.
+  int pauseSeconds;
   std::chrono::milliseconds drawing;
-  std::uint64_t fewestPresents, mostPresents;
   friend void PrintTo(const PictureTimeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class SdlPresentsPerPicture : public SdlConsoleServicesTest,
                               public ::testing::WithParamInterface<PictureTimeCase> {};
 
-// A picture that follows its cleared screen within a frame is presented once, complete; a longer
-// one shows the cleared screen and its progress frame by frame.
+// No display refreshes faster than this.
+constexpr double kFastestRefreshHz = 240;
+
+// A picture that follows its cleared screen within a frame is presented once, complete, also when
+// the clearing comes long after the last present, as after the pause between pictures; a longer
+// one shows the cleared screen and its progress, at most once a refresh.
 TEST_P(SdlPresentsPerPicture, ClearedScreenOnlyWhenThePictureTakesLonger) {
   const auto& row = GetParam();
   services_->SetLogicalWindow();
-  services_->PauseSeconds(-1);
-  const auto before = services_->presentCount();
-  services_->ClearScreen();
-  const auto start = Clock::now();
-  int segment = 0;
-  do {
-    services_->DrawLine(0, 0, float(segment % 300), 100, 12);
-    services_->PollKey();
-  } while (++segment < 20 || Clock::now() - start < row.drawing);
-  services_->PlayTune("");
-  const auto presented = services_->presentCount() - before;
-  EXPECT_GE(presented, row.fewestPresents);
-  EXPECT_LE(presented, row.mostPresents);
+  services_->DrawLine(-100, 0, 100, 0, 14);
+  // A loaded machine may stretch a drawing meant to fit in a frame past it, which then tells
+  // nothing: it is drawn again.
+  constexpr int kAttempts = 5;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    services_->PauseSeconds(row.pauseSeconds);
+    const auto before = services_->presentCount();
+    const auto start = Clock::now();
+    services_->ClearScreen();
+    int segment = 0;
+    do {
+      services_->DrawLine(0, 0, float(segment % 300), 100, 12);
+      services_->PollKey();
+    } while (++segment < 20 || Clock::now() - start < row.drawing);
+    services_->PlayTune("");
+    const double took = SecondsSince(start);
+    const auto presented = services_->presentCount() - before;
+    if (row.drawing.count() == 0) {
+      if (took > 1 / kFastestRefreshHz)
+        continue;
+      EXPECT_EQ(presented, 1u);
+      return;
+    }
+    // The last poll comes more than a frame after the clearing, and the wait presents the rest.
+    EXPECT_GE(presented, 2u);
+    EXPECT_LE(double(presented), took * kFastestRefreshHz + 2);
+    return;
+  }
+  GTEST_SKIP() << "no drawing fitted in a frame on this machine";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SdlConsoleServices, SdlPresentsPerPicture,
-    ::testing::Values(PictureTimeCase{"WithinAFrame", std::chrono::milliseconds(0), 1, 1},
-                      PictureTimeCase{"OverManyFrames", std::chrono::milliseconds(150), 3, 40}),
+    ::testing::Values(PictureTimeCase{"WithinAFrame", -1, std::chrono::milliseconds(0)},
+                      PictureTimeCase{"WithinAFrameAfterTheOneSecondPause", 1,
+                                      std::chrono::milliseconds(0)},
+                      PictureTimeCase{"OverManyFrames", -1, std::chrono::milliseconds(150)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The dummy display is 1024x768: the picture shows 1:1 from (192, 144), and nothing of it is cut.

@@ -11,11 +11,14 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
+#include "volutrix/platform/console/display_loss.h"
 #include "volutrix/platform/console/local_clock.h"
+#include "volutrix/platform/console/output_bound.h"
 #include "volutrix/platform/console/picture_fit.h"
 #include "volutrix/platform/console/wait_timeout.h"
 
@@ -61,13 +64,6 @@ int RememberError(Display*, XErrorEvent*) {
   return 0;
 }
 
-// Xlib ends the process when this returns, so it says why first.
-int ConnectionLost(Display*) {
-  constexpr char kMessage[] = "corvenal: lost the connection to the display\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  _exit(1);
-}
-
 std::string WindowName(unsigned long window) {
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "0x%lx", window);
@@ -85,6 +81,13 @@ struct ForeignWindowConsoleServices::Connection {
   unsigned int depth = 0;
   int width = 0;
   int height = 0;
+  // The part of the window that the pictures are drawn in: all of it, unless it has more pixels
+  // than the program draws into; then the part of it on the screen, or the middle of that part
+  // as large as the bound allows. Nobody sees the rest, which stays black.
+  int drawnX = 0;
+  int drawnY = 0;
+  int drawnWidth = 1;
+  int drawnHeight = 1;
   std::array<unsigned long, kPcPalette.size()> pixels{};
   XImage* image = nullptr;
   std::array<int, 2> wake = {-1, -1};
@@ -146,7 +149,41 @@ struct ForeignWindowConsoleServices::Connection {
     }
   }
 
-  // A band of rows as wide as the window, over `data`.
+  // Finds the part of the window to draw in anew; true when it is not the part it was.
+  bool FindDrawnArea() {
+    int left = 0, top = 0, right = width, bottom = height;
+    if (std::int64_t{width} * height > kLargestOutputPixels) {
+      int rootX = 0, rootY = 0;
+      Window child = 0;
+      XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
+                            &child);
+      const int screen = DefaultScreen(display);
+      left = std::clamp(-rootX, 0, width);
+      top = std::clamp(-rootY, 0, height);
+      right = std::clamp(DisplayWidth(display, screen) - rootX, left, width);
+      bottom = std::clamp(DisplayHeight(display, screen) - rootY, top, height);
+      const double partPixels = double(right - left) * double(bottom - top);
+      if (partPixels > double(kLargestOutputPixels)) {
+        const double shrink = std::sqrt(double(kLargestOutputPixels) / partPixels);
+        const int keptWidth = static_cast<int>((right - left) * shrink);
+        const int keptHeight = static_cast<int>((bottom - top) * shrink);
+        left += (right - left - keptWidth) / 2;
+        top += (bottom - top - keptHeight) / 2;
+        right = left + keptWidth;
+        bottom = top + keptHeight;
+      }
+    }
+    const int newWidth = std::max(1, right - left), newHeight = std::max(1, bottom - top);
+    const bool moved =
+        left != drawnX || top != drawnY || newWidth != drawnWidth || newHeight != drawnHeight;
+    drawnX = left;
+    drawnY = top;
+    drawnWidth = newWidth;
+    drawnHeight = newHeight;
+    return moved;
+  }
+
+  // A band of rows as wide as the window's drawn part, over `data`.
   void MakeImage(int windowWidth, std::vector<std::uint32_t>& data) {
     if (image != nullptr) {
       image->data = nullptr;
@@ -165,7 +202,7 @@ struct ForeignWindowConsoleServices::Connection {
 };
 
 std::variant<std::unique_ptr<ForeignWindowConsoleServices>, std::string>
-ForeignWindowConsoleServices::Open(std::optional<unsigned long> window) {
+ForeignWindowConsoleServices::Open(std::optional<unsigned long> window, std::string_view program) {
   auto connection = std::make_unique<Connection>();
   if (!connection->CatchSignals())
     return std::string("cannot watch for the signals that end it");
@@ -177,7 +214,7 @@ ForeignWindowConsoleServices::Open(std::optional<unsigned long> window) {
                                                    : std::string("no X display at ") + display);
   }
   XSetErrorHandler(RememberError);
-  XSetIOErrorHandler(ConnectionLost);
+  EndAtDisplayLoss(program);
   windowLost = 0;
   connection->window = window.value_or(DefaultRootWindow(connection->display));
   const std::string name = WindowName(connection->window);
@@ -207,8 +244,9 @@ ForeignWindowConsoleServices::Open(std::optional<unsigned long> window) {
 
 ForeignWindowConsoleServices::ForeignWindowConsoleServices(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)) {
-  connection_->MakeImage(connection_->width, band_);
-  canvas_.sharp().Resize(connection_->width, connection_->height);
+  connection_->FindDrawnArea();
+  connection_->MakeImage(connection_->drawnWidth, band_);
+  canvas_.sharp().Resize(connection_->drawnWidth, connection_->drawnHeight);
 }
 
 ForeignWindowConsoleServices::~ForeignWindowConsoleServices() = default;
@@ -277,14 +315,15 @@ void ForeignWindowConsoleServices::HandleEvents() {
           EndProgram();
         break;
       case ConfigureNotify:
-        if (event.xconfigure.window == connection_->window &&
-            (event.xconfigure.width != connection_->width ||
-             event.xconfigure.height != connection_->height)) {
+        if (event.xconfigure.window == connection_->window) {
+          // A move matters too, to a window larger than is drawn: its part on the screen moves.
           connection_->width = event.xconfigure.width;
           connection_->height = event.xconfigure.height;
-          connection_->MakeImage(connection_->width, band_);
-          canvas_.sharp().Resize(connection_->width, connection_->height);
-          repaint = true;
+          if (connection_->FindDrawnArea()) {
+            connection_->MakeImage(connection_->drawnWidth, band_);
+            canvas_.sharp().Resize(connection_->drawnWidth, connection_->drawnHeight);
+            repaint = true;
+          }
         }
         break;
       case Expose:
@@ -302,7 +341,7 @@ void ForeignWindowConsoleServices::HandleEvents() {
       // All of it goes, so what changed meanwhile needs no sending of its own.
       canvas_.sharp().TakeCleared();
       canvas_.sharp().TakeChanged();
-      PresentSharp({0, 0, connection_->width - 1, connection_->height - 1});
+      PresentSharp({0, 0, connection_->drawnWidth - 1, connection_->drawnHeight - 1});
       XFlush(display);
     } else {
       PaintBorders();
@@ -375,14 +414,14 @@ void ForeignWindowConsoleServices::PresentSharp(const raster::PixelBox& box) {
           XPutPixel(x.image, column, row, pixel);
       }
     }
-    XPutImage(x.display, x.window, x.gc, x.image, box.left, 0, box.left, top,
+    XPutImage(x.display, x.window, x.gc, x.image, box.left, 0, x.drawnX + box.left, x.drawnY + top,
               static_cast<unsigned int>(box.right - box.left + 1), static_cast<unsigned int>(rows));
   }
 }
 
 void ForeignWindowConsoleServices::PresentScaled() {
   Connection& x = *connection_;
-  const PictureArea area = FitPicture(x.width, x.height);
+  const PictureArea area = FitPicture(x.drawnWidth, x.drawnHeight);
   if (sourceColumns_.size() != std::size_t(area.width)) {
     // Each output pixel shows the picture's pixel under its centre.
     sourceColumns_.resize(std::size_t(area.width));
@@ -419,8 +458,9 @@ void ForeignWindowConsoleServices::PresentScaled() {
     const int to = int(columnsTo - sourceColumns_.begin());
     if (from < to) {
       PaintBand(top, rows, from, to, area.height);
-      XPutImage(x.display, x.window, x.gc, x.image, from, 0, area.x + from, area.y + top,
-                static_cast<unsigned int>(to - from), static_cast<unsigned int>(rows));
+      XPutImage(x.display, x.window, x.gc, x.image, from, 0, x.drawnX + area.x + from,
+                x.drawnY + area.y + top, static_cast<unsigned int>(to - from),
+                static_cast<unsigned int>(rows));
     }
   }
   // The band's rows that map to a changed picture row were all sent above.
@@ -455,7 +495,9 @@ void ForeignWindowConsoleServices::PaintBand(int top, int rows, int from, int to
 
 void ForeignWindowConsoleServices::PaintBorders() {
   Connection& x = *connection_;
-  const PictureArea area = FitPicture(x.width, x.height);
+  PictureArea area = FitPicture(x.drawnWidth, x.drawnHeight);
+  area.x += x.drawnX;
+  area.y += x.drawnY;
   XSetForeground(x.display, x.gc, x.pixels[0]);
   const auto fill = [&x](int left, int top, int width, int height) {
     if (width > 0 && height > 0) {

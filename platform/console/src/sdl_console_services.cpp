@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "volutrix/platform/console/display_diagnosis.h"
+#include "volutrix/platform/console/display_loss.h"
 #include "volutrix/platform/console/key_translation.h"
 #include "volutrix/platform/console/late_wake_up_errors.h"
 #include "volutrix/platform/console/local_clock.h"
@@ -27,6 +29,7 @@ constexpr int kWindowShareNumerator = 4;
 constexpr int kWindowShareDenominator = 5;
 constexpr const char* kDriversWithoutWayland = "x11,kmsdrm,offscreen,dummy";
 constexpr const char* kWaylandDriver = "wayland";
+constexpr const char* kX11Driver = "x11";
 
 // Events are taken at most this often while drawing, which keeps a key poll cheap and still gives
 // every key its effect at once as far as the eye can tell.
@@ -158,6 +161,8 @@ std::variant<std::unique_ptr<SdlConsoleServices>, std::string> SdlConsoleService
   services->watch_->PassSignalsOn(RequestClose);
   if (std::string reason = services->OpenDisplay(display); !reason.empty())
     return reason;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), kX11Driver) == 0)
+    EndAtDisplayLoss(program);
   services->startStep_ = "the search for a sound device";
   services->OpenSound();
   services->startStep_ = "the wait for the window to be shown";
@@ -196,6 +201,13 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
   startStep_ = "the making of the window";
   SDL_Rect desktop = {0, 0, kScreenWidth, kScreenHeight};
   SDL_GetDisplayBounds(0, &desktop);
+  if (display == Display::FullScreen &&
+      std::int64_t{desktop.w} * desktop.h > kLargestOutputPixels) {
+    // The window's pixels would take more memory than the program allows itself.
+    return "the screen's " + std::to_string(desktop.w) + "x" + std::to_string(desktop.h) +
+           " pixels are more than the " + std::to_string(kLargestOutputPixels) +
+           " drawn on at the most; --window draws in a window of its own";
+  }
   if (display == Display::FullScreen) {
     // Made as large as the desktop from the start: without a window manager to carry out the full
     // screen request, the window then covers the screen all the same.
@@ -203,9 +215,14 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
                                    std::max(desktop.h, 1),
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   } else {
+    // Never larger than the program draws into, however large the desktop.
+    const int largestScale = static_cast<int>(
+        std::sqrt(double(kLargestOutputPixels) / (double(kScreenWidth) * kScreenHeight)));
     const PictureArea size =
-        FitPicture(desktop.w * kWindowShareNumerator / kWindowShareDenominator,
-                   desktop.h * kWindowShareNumerator / kWindowShareDenominator);
+        FitPicture(std::min(desktop.w * kWindowShareNumerator / kWindowShareDenominator,
+                            largestScale * kScreenWidth),
+                   std::min(desktop.h * kWindowShareNumerator / kWindowShareDenominator,
+                            largestScale * kScreenHeight));
     window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.width, size.height,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
@@ -223,7 +240,7 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
   // renderer that the compositor offers (OpenGL) instead.
   if (std::strcmp(SDL_GetCurrentVideoDriver(), kWaylandDriver) != 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (Output() == nullptr && std::int64_t{desktop.w} * desktop.h <= kLargestOutputPixels)
+  if (Output() == nullptr)
     return SdlFailure();
 
   SDL_DisplayMode mode{};
@@ -572,7 +589,8 @@ void SdlConsoleServices::Present() {
 SDL_Surface* SdlConsoleServices::Output() {
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
-  // A window made larger than that by another client is not drawn into until it is smaller again.
+  // A window made larger than the bound by another client is not drawn into until it is smaller
+  // again.
   if (width <= 0 || height <= 0 || std::int64_t{width} * height > kLargestOutputPixels)
     return nullptr;
   SDL_Surface* output = SDL_GetWindowSurface(window_.get());

@@ -3,7 +3,9 @@
 # The real corvenal as a user meets it, in a private X server (scripts/with-xvfb):
 #   corvenal_end_to_end.sh CHECK PROGRAM REQUEST_CLOSE [LANGUAGE]
 # CHECK is one of: picture-then-space, close-button, closed-streams, burst-then-space, sigterm, resize-and-flood, no-display,
+# space-after-a-wait and space-after-a-wait-in-a-window,
 # scaled-title (in a 1280x1024 screen), wide-screen (1920x1080), small-screen (512x300),
+# huge-screen (8192x4608, more than the full screen draws on),
 # title-screen (of the
 # LANGUAGE English or Dutch, in a 640x480 screen so that the picture is shown 1:1).
 set -uo pipefail
@@ -27,8 +29,35 @@ before() { [ "$(now)" -lt "$1" ]; }
 
 start_program() {
   started=$(now)
-  "$program" 2>"$work/stderr" &
+  "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
+}
+
+# How many pictures have begun, by the seed lines of --print-seeds.
+pictures_begun() { grep -c '^picture ' "$work/stdout"; }
+
+# With waiting on, a key ends the wait at a complete picture and SPACE follows it a few
+# milliseconds later, as a fast typist types them: the key starts one picture and the SPACE ends
+# the program there.
+space_after_a_wait() {
+  local begun stable_since
+  start_program --print-seeds "$@"
+  wait_for_picture 10
+  xdotool key x
+  wait_for_title_to_go 10
+  xdotool key Return
+  # Each picture is drawn within moments, so once no picture has begun for a while, the one on the
+  # screen waits for a key.
+  begun=$(pictures_begun) stable_since=$(now)
+  while before $((stable_since + 1500)); do
+    sleep 0.1
+    [ "$(pictures_begun)" = "$begun" ] || { begun=$(pictures_begun) stable_since=$(now); }
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting"
+  done
+  xdotool key --delay 5 a space
+  expect_end 2 0
+  [ "$(pictures_begun)" = $((begun + 1)) ] ||
+    fail "$(($(pictures_begun) - begun)) pictures began after the wait, expected 1"
 }
 
 # Waits until the screen shows anything but black, at most $1 seconds after the start.
@@ -106,7 +135,7 @@ expect_end() {
 case $check in
   picture-then-space)
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     # The first key ends the title screen at its next look; then the spirals take over.
     xdotool key x
     wait_for_title_to_go 10
@@ -118,7 +147,7 @@ case $check in
   close-button)
     # In the middle of the spirals.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool key x
     wait_for_title_to_go 10
     "$request_close" corvenal || fail "no corvenal window to close"
@@ -130,7 +159,7 @@ case $check in
     started=$(now)
     SDL_EVENT_LOGGING=1 "$program" >&- 2>&- &
     pid=$!
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool key x
     wait_for_title_to_go 10
     xdotool key space
@@ -140,7 +169,7 @@ case $check in
     # More keys than the key queue holds, typed on the title screen during its jingle, when
     # nothing takes them; the SPACE typed after them still ends the program.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool type --delay 1 "$(printf 'qwertyuiopasdfghjklzxcvbnm%.0s' {1..4})"
     xdotool key space
     expect_end 3 0
@@ -148,7 +177,7 @@ case $check in
   sigterm)
     # On the title screen, during its jingle or prompt.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     kill -TERM "$pid"
     expect_end 1 0
     ;;
@@ -176,7 +205,7 @@ case $check in
     # Squeezed to a few pixels, stretched far past the screen, then a flood of keys: the program
     # keeps drawing and still ends at SPACE.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool key x
     wait_for_title_to_go 10
     window=$(xdotool search --name '^corvenal$' | head -1)
@@ -187,7 +216,7 @@ case $check in
     xdotool type --delay 1 "$(printf 'abcdefghijklmnopqrstuvwxyz%.0s' {1..12})"
     kill -0 "$pid" 2>/dev/null || fail "the program ended during the flood"
     started=$(now)
-    wait_for_picture 2
+    wait_for_picture 10
     xdotool key space
     expect_end 2 0
     ;;
@@ -227,7 +256,7 @@ case $check in
     # On a 512x300 screen the picture is shrunk by 0.625 to 400x300, between black borders at the
     # sides: the title's light cyan lies where its cells are shrunk to, and the borders stay black.
     start_program
-    wait_for_picture 2
+    wait_for_picture 10
     deadline=$(($(now) + 10000))
     until import -window root "$work/screen.png" 2>/dev/null &&
       convert "$work/screen.png" -crop 120x10+156+50 +repage -depth 8 -format %c histogram:info: |
@@ -239,6 +268,28 @@ case $check in
       [ "$(convert "$work/screen.png" -crop "$border" -format '%[fx:maxima]' info:)" = 0 ] ||
         fail "the border $border beside the picture is not black"
     done
+    # The title screen takes the first SPACE and throws it away; the first picture reads the second.
+    xdotool key space space
+    expect_end 3 0
+    ;;
+  space-after-a-wait)
+    space_after_a_wait
+    ;;
+  space-after-a-wait-in-a-window)
+    space_after_a_wait --window
+    ;;
+  huge-screen)
+    # The full screen, scaled or sharp, would take more memory than the program allows itself: it
+    # says so in one line; a window of its own still shows the pictures.
+    for way in "" --sharp; do
+      start_program $way
+      expect_end 10 1
+      [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error ($way)"
+      grep -q "^corvenal: cannot open the display: the screen's 8192x4608 pixels are more than" \
+        "$work/stderr" || fail "unexpected message ($way)"
+    done
+    start_program --window
+    wait_for_picture 10
     # The title screen takes the first SPACE and throws it away; the first picture reads the second.
     xdotool key space space
     expect_end 3 0

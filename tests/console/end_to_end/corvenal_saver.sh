@@ -4,8 +4,9 @@
 # server (scripts/with-xvfb):
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE RENDER
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
-# window-destroyed, follows-resize, bad-window, daemon-environment, root-window, sharp (1920x1080,
-# in a screen as large), display-lost; own-window and sharp-full-screen (1920x1080)
+# huge-window (32767x32767, in a 1280x1024 screen),
+# window-destroyed, follows-resize, picture-stays, bad-window, daemon-environment, root-window, sharp (1920x1080,
+# in a screen as large), display-lost (in each way of drawing); own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
 # RENDER (volutrix-render) draws the pictures that a seed gives, to compare the screen with.
 set -uo pipefail
@@ -68,11 +69,11 @@ colours_of() {
 readonly palette="000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55
 55FFFF FF5555 FF55FF FFFF55 FFFFFF"
 
-# Waits until the drawable $1 shows a picture, at most 2 seconds after the start (or $2 seconds,
-# for a window so large that each look at it takes long): colours besides black, each of them one
-# of the palette's.
+# Waits until the drawable $1 shows a picture, at most 10 seconds after the start (or $2 seconds):
+# colours besides black, each of them one of the palette's. The limit only tells a program that
+# never draws from one that a loaded machine holds up.
 wait_for_picture() {
-  local deadline=$((started + ${2:-2} * 1000)) colours colour
+  local deadline=$((started + ${2:-10} * 1000)) colours colour
   while [ "$(now)" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed a picture"
     colours=$(colours_of "$1")
@@ -84,7 +85,7 @@ wait_for_picture() {
     fi
     sleep 0.05
   done
-  fail "no picture in $1 within ${2:-2} s of the start"
+  fail "no picture in $1 within ${2:-10} s of the start"
 }
 
 # Whether the window $1 shows exactly one of the pictures in $work/picture-*.png, as far as it lies
@@ -104,15 +105,15 @@ shows_a_drawn_picture() {
 # reach every quarter of a 4:3 one.
 readonly seed=14
 
-# Waits at most 10 s until the drawable $1 (1920x1080) shows a sharp picture whose arms run past
-# the 640x480 frame (scaled: the central 1440x1080).
+# Waits at most 10 s until the drawable $1 (1920x1080, or $2x$3) shows a sharp picture whose arms
+# run past the 640x480 frame (scaled: the central 1440x1080, or its columns $4 to $5).
 wait_for_sharp_picture() {
-  local deadline=$(($(now) + 10000))
+  local deadline=$(($(now) + 10000)) size=${2:-1920}x${3:-1080}
   until import -window "$1" "$work/shot.png" &&
     convert "$work/shot.png" -depth 8 rgb:"$work/shot.rgb" &&
-    python3 "$thin_lines" "$work/shot.rgb" 1920 1080 240 1680; do
+    python3 "$thin_lines" "$work/shot.rgb" "${2:-1920}" "${3:-1080}" "${4:-240}" "${5:-1680}"; do
     [ "$(now)" -lt "$deadline" ] ||
-      fail "no picture of thin lines reaching past the central 1440x1080 within 10 s"
+      fail "no $size picture of thin lines reaching past the central 640x480 frame within 10 s"
     sleep 0.2
   done
 }
@@ -153,6 +154,20 @@ case $check in
     expect_end 500 0
     expect_quiet
     ;;
+  huge-window)
+    # The largest window X allows, on a screen of 1280x1024: the pictures in the part on the
+    # screen, the memory of that part, and SIGTERM as soon heeded as anywhere. The screen is looked
+    # at, not the window, whose whole picture would take gigabytes.
+    make_window 32767x32767
+    start_program --window-id "$window"
+    wait_for_picture root
+    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+    # The sanitizers' own memory comes on top of the program's; a window drawn whole takes 1 GiB.
+    ((peak < 400 * 1024)) || fail "the program took $((peak / 1024)) MiB"
+    kill -TERM "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
   window-destroyed)
     make_window 320x240
     start_program --window-id "$window"
@@ -162,20 +177,68 @@ case $check in
     expect_quiet
     ;;
   follows-resize)
-    # Grown in the middle of the pictures, the window is filled anew: the picture reaches past
-    # where the small window ended. Every picture lies about the window's middle, which is in that
-    # part; it is looked at until a picture has been drawn there, since a new one begins cleared.
+    # Grown in the middle of the pictures, the window shows the picture of the moment anew at its
+    # new size, pixel for pixel as a second program draws that picture of the seed in a window of
+    # that size from the start.
     make_window 320x240
-    start_program --window-id "$window" --seed "$seed"
-    wait_for_picture "$window"
-    xdotool windowsize "$window" 1280 960
-    deadline=$(($(now) + 3000))
-    until drawn_in "$window" 960x720+320+240; do
-      [ "$(now)" -lt "$deadline" ] || fail "nothing drawn where the window grew"
+    small=$window small_creator=$creator
+    start_program --window-id "$small" --seed "$seed"
+    small_pid=$pid
+    wait_for_picture "$small"
+    grown=
+    for _ in 1 2 3; do
+      shown=$(grep -c '^picture ' "$work/seeds")
+      xdotool windowsize "$small" 320 240
+      xdotool windowsize "$small" 1280 720
+      sleep 0.3
+      import -window "$small" "$work/grown.png" || fail "no screenshot of the grown window"
+      # Taken while the picture that the window was grown in was still up, else once more.
+      [ "$(grep -c '^picture ' "$work/seeds")" = "$shown" ] && { grown=$shown; break; }
+    done
+    [ -n "$grown" ] || fail "no picture stayed up for a look at the grown window"
+    mv "$work/seeds" "$work/small-seeds"
+    make_window 1280x720
+    # The second program is started again should its picture go by before it is looked at.
+    fresh=
+    for _ in 1 2 3; do
+      start_program --window-id "$window" --seed "$seed"
+      until [ "$(grep -c '^picture ' "$work/seeds")" -ge "$grown" ]; do sleep 0.01; done
+      sleep 0.3
+      import -window "$window" "$work/fresh.png" || fail "no screenshot of the second window"
+      [ "$(grep -c '^picture ' "$work/seeds")" = "$grown" ] && fresh=1
+      kill -TERM "$pid"
+      expect_end 500 0
+      [ -n "$fresh" ] && break
+    done
+    [ -n "$fresh" ] || fail "picture $grown of the second program went by unseen"
+    [ "$(compare -metric AE "$work/grown.png" "$work/fresh.png" null: 2>&1)" = 0 ] ||
+      fail "the grown window does not show picture $grown as it is drawn at 1280x720"
+    kill -TERM "$small_pid"
+    pid=$small_pid
+    expect_end 500 0
+    kill "$small_creator" 2>/dev/null
+    ;;
+  picture-stays)
+    # Each complete picture stays a second before the next begins: five stays lie between the
+    # beginnings of the first and the sixth picture, as the program tells them in its seed lines,
+    # each timed as it is read (the first may be read late, which shortens the span).
+    make_window 320x240
+    started=$(now)
+    "$program" --window-id "$window" --seed "$seed" \
+      > >(while IFS= read -r line; do echo "$(now) $line"; done >"$work/seeds") 2>"$work/stderr" &
+    pid=$!
+    deadline=$(($(now) + 30000))
+    until [ "$(grep -c ' picture 6 seed ' "$work/seeds")" = 1 ]; do
+      [ "$(now)" -lt "$deadline" ] || fail "picture 6 did not begin within 30 s"
+      kill -0 "$pid" 2>/dev/null || fail "the program ended"
       sleep 0.05
     done
+    first=$(awk '$3 == 1 {print $1}' "$work/seeds") sixth=$(awk '$3 == 6 {print $1}' "$work/seeds")
+    (( sixth - first >= 4000 )) ||
+      fail "pictures 1 to 6 began within $((sixth - first)) ms, not five stays of a second"
     kill -TERM "$pid"
     expect_end 500 0
+    expect_quiet
     ;;
   bad-window)
     # A window that was there and is gone, and a number that never was a window.
@@ -226,21 +289,37 @@ case $check in
     expect_end 1000 0
     ;;
   display-lost)
-    # A display server of its own, ended under the program: one line, status 1, and no lingering.
-    mkfifo "$work/display"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" \
-      >"$work/xvfb.log" 2>&1 &
-    server=$!
-    read -r -t 30 number <"$work/display" || fail "the second X server did not start"
-    DISPLAY=:$number make_window 320x240
-    DISPLAY=:$number start_program --window-id "$window"
-    DISPLAY=:$number wait_for_picture "$window"
-    kill "$server"
-    expect_end 500 1
-    [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error"
-    grep -q '^corvenal: lost the connection to the display$' "$work/stderr" || fail "unexpected message"
-    wait "$server"
-    server=
+    # A display server of its own, ended under the program, whichever way it draws: one line,
+    # status 1, and no lingering once the server is gone.
+    for way in window-id root own-window full-screen; do
+      mkfifo "$work/display"
+      Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+      server=$!
+      read -r -t 30 number <"$work/display" || fail "the second X server did not start"
+      rm "$work/display"
+      case $way in
+        window-id)
+          DISPLAY=:$number make_window 320x240
+          DISPLAY=:$number start_program --window-id "$window"
+          ;;
+        root) DISPLAY=:$number start_program --root ;;
+        own-window) DISPLAY=:$number start_program --window ;;
+        full-screen) DISPLAY=:$number start_program ;;
+      esac
+      DISPLAY=:$number wait_for_picture "${window:-root}"
+      kill "$server"
+      wait "$server"
+      server=
+      # Timed from the server's end, which a loaded machine may bring well after the signal; the
+      # program notices it within moments, and only a hang takes this long.
+      expect_end 5000 1
+      [ "$(wc -l <"$work/stderr")" = 1 ] || fail "expected one line on standard error ($way)"
+      grep -q '^corvenal: lost the connection to the display$' "$work/stderr" ||
+        fail "unexpected message ($way)"
+      [ -n "$creator" ] && { kill "$creator" 2>/dev/null; wait "$creator" 2>/dev/null; }
+      creator= window=
+    done
     ;;
   own-window)
     # The largest whole multiple of 640x480 within four fifths of the screen; the title screen

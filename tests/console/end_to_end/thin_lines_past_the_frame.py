@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Whether a screenshot (raw RGB, 8 bits a channel) shows a sharp picture: lines one pixel wide, so
 # that fewer than half of the lit pixels lie in a block of 2x2 alike (all of them would, were the
-# picture scaled by two), and lit pixels left of column LEFT or from column RIGHT on, past the
-# 640x480 frame as scaled to the screen's height. Exits 0 when both hold.
+# picture scaled by two), lines that light less than a quarter of the screen (pixels read from
+# memory that holds no picture light most of it), and lit pixels both left of column LEFT and from
+# column RIGHT on, past the 640x480 frame as scaled to the screen's height on either side. Exits 0
+# when all hold.
 #   thin_lines_past_the_frame.py SHOT.rgb WIDTH HEIGHT LEFT RIGHT
 # A look must take well under the second that a picture stays, so the pixels are compared with
 # their neighbours a whole plane at a time, each plane one big number of a byte a pixel.
@@ -26,7 +28,8 @@ def differs_from(back):
 
 lit_mask = (planes[0] | planes[1] | planes[2]).to_bytes(count, "big")
 lit = [found.start() for found in re.finditer(rb"[^\x00]", lit_mask)]
-outside = sum(1 for pixel in lit if pixel % width < left or pixel % width >= right)
+left_of_frame = any(pixel % width < left for pixel in lit)
+right_of_frame = any(pixel % width >= right for pixel in lit)
 
 # A block of 2x2 alike, marked at its bottom right pixel: that pixel is as the one left of it and
 # the one above it, and the one above is as the one left of that.
@@ -45,5 +48,5 @@ def in_block(pixel):
 
 
 blocks = sum(1 for pixel in lit if in_block(pixel))
-thin = lit and blocks < len(lit) // 2
-sys.exit(0 if thin and outside > 0 else 1)
+thin = lit and blocks < len(lit) // 2 and len(lit) < count // 4
+sys.exit(0 if thin and left_of_frame and right_of_frame else 1)

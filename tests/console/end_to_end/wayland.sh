@@ -53,7 +53,8 @@ start_weston() {
   fail "weston did not start"
 }
 start_program() {
-  env -u DISPLAY WAYLAND_DISPLAY=wayland-test SDL_AUDIODRIVER=dummy "$program" 2>"$work/stderr" &
+  env -u DISPLAY WAYLAND_DISPLAY=wayland-test SDL_AUDIODRIVER=dummy "$program" --print-seeds \
+    >"$work/seeds" 2>"$work/stderr" &
   pid=$!
 }
 
@@ -85,12 +86,24 @@ case $check in
     sleep 1
     output=$(xdotool search --class weston 2>/dev/null | head -1)
     [ -n "$output" ] || fail "no weston window in the X server"
-    xdotool windowfocus "$output" key --window "$output" x
-    sleep 1.5
-    picture_shown || fail "the picture is black after a key"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended at a key other than SPACE"
-    xdotool key --window "$output" space
-    wait_for_end 3000 "the program was still running 3 s after SPACE"
+    # The pictures begin once the title screen has taken a key, as their seed lines tell. On a
+    # loaded machine the program's surface may lose the keyboard while weston starts up (its
+    # on-screen keyboard comes late): a click on the surface gives it back, and the key is typed
+    # again until the pictures begin (a second one only abandons a picture).
+    deadline=$(($(now) + 10000))
+    until grep -q '^picture 1 ' "$work/seeds"; do
+      kill -0 "$pid" 2>/dev/null || fail "the program ended at a key other than SPACE"
+      [ "$(now)" -lt "$deadline" ] || fail "no picture began within 10 s of typing a key"
+      xdotool windowfocus --sync "$output" mousemove --window "$output" 640 480 click 1 key x
+      sleep 0.5
+    done
+    deadline=$(($(now) + 10000))
+    until picture_shown; do
+      [ "$(now)" -lt "$deadline" ] || fail "the picture is black after a key"
+      sleep 0.1
+    done
+    xdotool windowfocus --sync "$output" mousemove --window "$output" 640 480 click 1 key space
+    wait_for_end 10000 "the program was still running 10 s after SPACE"
     [ "$status" -eq 0 ] || fail "exit status $status after SPACE"
     ;;
   no-seat)

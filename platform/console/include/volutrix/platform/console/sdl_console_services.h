@@ -18,6 +18,7 @@
 #include "volutrix/platform/console/console_canvas.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/key_queue.h"
+#include "volutrix/platform/console/output_bound.h"
 #include "volutrix/platform/console/output_surface.h"
 #include "volutrix/platform/console/sdl_resources.h"
 #include "volutrix/platform/console/tune.h"
@@ -48,7 +49,7 @@ class SdlConsoleServices final : public ConsoleServices {
   // From here until SetGraphicsMode has shown the window, a StartWatch keeps SIGINT and SIGTERM
   // working and ends a start that takes longer than kStartUpLimit, with a line that `program`
   // begins and that names the step the start is still in; once the window is up, either signal is
-  // a close request.
+  // a close request. On an X display, losing it ends the program with one line (EndAtDisplayLoss).
   static std::variant<std::unique_ptr<SdlConsoleServices>, std::string> Open(
       Display display = Display::FullScreen, Lines lines = Lines::Scaled,
       std::string_view program = "corvenal");
@@ -107,9 +108,6 @@ class SdlConsoleServices final : public ConsoleServices {
   // Brings what changed since the last present to the display now, as before a wait.
   void PresentIfChanged();
   SDL_Window* window() const { return window_.get(); }
-  // The most output pixels the program draws into (128 MiB of them at 32 bits): a larger window
-  // stays as it is until it is made smaller again.
-  static constexpr std::int64_t kLargestOutputPixels = std::int64_t{1} << 25;
 
  private:
   std::string OpenDisplay(Display display);
