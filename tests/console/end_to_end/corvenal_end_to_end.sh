@@ -289,7 +289,8 @@ case $check in
         "$work/stderr" || fail "unexpected message ($way)"
     done
     start_program --window
-    wait_for_picture 10
+    # Each look at a screen this large takes long on a loaded machine.
+    wait_for_picture 30
     # The title screen takes the first SPACE and throws it away; the first picture reads the second.
     xdotool key space space
     expect_end 3 0

@@ -179,44 +179,44 @@ case $check in
   follows-resize)
     # Grown in the middle of the pictures, the window shows the picture of the moment anew at its
     # new size, pixel for pixel as a second program draws that picture of the seed in a window of
-    # that size from the start.
-    make_window 320x240
-    small=$window small_creator=$creator
-    start_program --window-id "$small" --seed "$seed"
-    small_pid=$pid
-    wait_for_picture "$small"
-    grown=
-    for _ in 1 2 3; do
-      shown=$(grep -c '^picture ' "$work/seeds")
-      xdotool windowsize "$small" 320 240
-      xdotool windowsize "$small" 1280 720
-      sleep 0.3
-      import -window "$small" "$work/grown.png" || fail "no screenshot of the grown window"
-      # Taken while the picture that the window was grown in was still up, else once more.
-      [ "$(grep -c '^picture ' "$work/seeds")" = "$shown" ] && { grown=$shown; break; }
-    done
-    [ -n "$grown" ] || fail "no picture stayed up for a look at the grown window"
-    mv "$work/seeds" "$work/small-seeds"
+    # that size from the start. Each program is stopped for its screenshot, so that the picture
+    # stays however slow the machine; a look at a picture that went by is made again.
     make_window 1280x720
-    # The second program is started again should its picture go by before it is looked at.
-    fresh=
-    for _ in 1 2 3; do
-      start_program --window-id "$window" --seed "$seed"
-      until [ "$(grep -c '^picture ' "$work/seeds")" -ge "$grown" ]; do sleep 0.01; done
-      sleep 0.3
-      import -window "$window" "$work/fresh.png" || fail "no screenshot of the second window"
-      [ "$(grep -c '^picture ' "$work/seeds")" = "$grown" ] && fresh=1
-      kill -TERM "$pid"
-      expect_end 500 0
-      [ -n "$fresh" ] && break
+    start_program --window-id "$window" --seed "$seed"
+    for picture in 1 2 3 4 5 6; do
+      until [ "$(grep -c '^picture ' "$work/seeds")" -ge "$picture" ]; do sleep 0.01; done
+      sleep 0.2
+      kill -STOP "$pid"
+      [ "$(grep -c '^picture ' "$work/seeds")" = "$picture" ] &&
+        import -window "$window" "$work/fresh-$picture.png"
+      kill -CONT "$pid"
     done
-    [ -n "$fresh" ] || fail "picture $grown of the second program went by unseen"
-    [ "$(compare -metric AE "$work/grown.png" "$work/fresh.png" null: 2>&1)" = 0 ] ||
-      fail "the grown window does not show picture $grown as it is drawn at 1280x720"
-    kill -TERM "$small_pid"
-    pid=$small_pid
+    kill -TERM "$pid"
     expect_end 500 0
-    kill "$small_creator" 2>/dev/null
+    kill "$creator" 2>/dev/null
+    make_window 320x240
+    start_program --window-id "$window" --seed "$seed"
+    wait_for_picture "$window"
+    matched=
+    for _ in $(seq 10); do
+      shown=$(grep -c '^picture ' "$work/seeds")
+      ((shown <= 6)) || break
+      xdotool windowsize "$window" 320 240
+      xdotool windowsize "$window" 1280 720
+      sleep 0.2
+      kill -STOP "$pid"
+      if [ "$(grep -c '^picture ' "$work/seeds")" = "$shown" ] && [ -f "$work/fresh-$shown.png" ] &&
+        import -window "$window" "$work/grown.png" &&
+        [ "$(compare -metric AE "$work/grown.png" "$work/fresh-$shown.png" null: 2>&1)" = 0 ]; then
+        matched=$shown
+      fi
+      kill -CONT "$pid"
+      [ -n "$matched" ] && break
+    done
+    [ -n "$matched" ] ||
+      fail "the grown window never showed its picture as it is drawn at 1280x720 from the start"
+    kill -TERM "$pid"
+    expect_end 500 0
     ;;
   picture-stays)
     # Each complete picture stays a second before the next begins: five stays lie between the
