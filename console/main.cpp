@@ -50,7 +50,7 @@ int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display, bool sharp,
 
 // As a screensaver, in a window that someone else made; the root window without an id.
 int RunAsScreensaver(std::optional<unsigned long> window, const volutrix::PictureSeeds& seeds) {
-  auto opened = volutrix::ForeignWindowConsoleServices::Open(window);
+  auto opened = volutrix::ForeignWindowConsoleServices::Open(window, kProgramName);
   if (const auto* reason = std::get_if<std::string>(&opened)) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, reason->c_str());
     return 1;

@@ -38,7 +38,7 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   // screen without one; or tells why it cannot: no display, or no window of that id to draw in.
   // `program` begins the line that tells of a lost display.
   static std::variant<std::unique_ptr<ForeignWindowConsoleServices>, std::string> Open(
-      std::optional<unsigned long> window, std::string_view program = "corvenal");
+      std::optional<unsigned long> window, std::string_view program);
 
   struct Connection;
   // Only Open makes one.
