@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "volutrix/platform/process/process_signals.h"
@@ -66,26 +68,22 @@ class Pipe {
 
 // A terminal whose screen end is written to as a program's standard output, and whose other end
 // shows what reached it. Raw, so that line ends come out as written, without carriage returns.
+// Some machines have no terminals to give (a container without /dev/pts): Unavailable() then
+// names the step that failed, and the tests that need one are skipped.
 class Terminal {
  public:
-  Terminal() {
-    EXPECT_GE(shown_, 0);
-    EXPECT_EQ(::grantpt(shown_), 0);
-    EXPECT_EQ(::unlockpt(shown_), 0);
-    screen_ = ::open(::ptsname(shown_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    EXPECT_GE(screen_, 0);
-    termios settings{};
-    EXPECT_EQ(::tcgetattr(screen_, &settings), 0);
-    ::cfmakeraw(&settings);
-    EXPECT_EQ(::tcsetattr(screen_, TCSANOW, &settings), 0);
-  }
+  Terminal() : unavailable_(Open()) {}
   ~Terminal() {
-    ::close(screen_);
-    ::close(shown_);
+    if (screen_ >= 0)
+      ::close(screen_);
+    if (shown_ >= 0)
+      ::close(shown_);
   }
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
+  // Empty when the terminal is open; else why there is none.
+  const std::string& Unavailable() const { return unavailable_; }
   int Screen() const { return screen_; }
   // What the terminal shows of what was written, once `size` bytes have come through: it passes
   // them on in its own time, and a line that was lost is waited for in vain until the limit.
@@ -103,8 +101,31 @@ class Terminal {
   }
 
  private:
+  // Opens both ends; gives the step that failed with its cause, or nothing.
+  std::string Open() {
+    const auto failed = [](const char* step) {
+      return std::string(step) + ": " + std::strerror(errno);
+    };
+    if (shown_ < 0)
+      return failed("posix_openpt");
+    if (::grantpt(shown_) != 0 || ::unlockpt(shown_) != 0)
+      return failed("grantpt/unlockpt");
+    const char* name = ::ptsname(shown_);
+    screen_ = name == nullptr ? -1 : ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (screen_ < 0)
+      return failed("opening the terminal's screen end");
+    termios settings{};
+    if (::tcgetattr(screen_, &settings) != 0)
+      return failed("tcgetattr");
+    ::cfmakeraw(&settings);
+    if (::tcsetattr(screen_, TCSANOW, &settings) != 0)
+      return failed("tcsetattr");
+    return {};
+  }
+
   int shown_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   int screen_ = -1;
+  std::string unavailable_;
 };
 
 class SeedLineWriterTest : public ::testing::Test {
@@ -168,6 +189,8 @@ TEST_F(SeedLineWriterTest, AFailedWriteCostsOnlyTheLinesAndIsToldWithItsCause) {
 // A terminal with room takes each line as it is written, with nothing lost or said.
 TEST_F(SeedLineWriterTest, ATerminalGetsEveryLine) {
   Terminal terminal;
+  if (!terminal.Unavailable().empty())
+    GTEST_SKIP() << "no terminal here: " << terminal.Unavailable();
   SeedLineWriter writer(kProgram, terminal.Screen(), complaints_.Writer());
   // Well within the terminal's room, which is only read once all are written.
   constexpr int kPictures = 100;
@@ -183,6 +206,8 @@ TEST_F(SeedLineWriterTest, ATerminalGetsEveryLine) {
 // Ctrl+S stops a terminal's output until Ctrl+Q: meanwhile its lines are lost, not waited for.
 TEST_F(SeedLineWriterTest, ATerminalThatIsStoppedLosesTheLinesUntilItGoesOn) {
   Terminal terminal;
+  if (!terminal.Unavailable().empty())
+    GTEST_SKIP() << "no terminal here: " << terminal.Unavailable();
   SeedLineWriter writer(kProgram, terminal.Screen(), complaints_.Writer());
   ASSERT_EQ(::tcflow(terminal.Screen(), TCOOFF), 0);
   writer.WriteLine(LineOf(1));
