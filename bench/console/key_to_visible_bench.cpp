@@ -29,6 +29,7 @@
 #include "support/ratio_reporter.h"
 #include "trivial_key_colours.h"
 #include "volutrix/geometry/colours.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/picture_fit.h"
 #include "volutrix/render/picture_source.h"
@@ -172,7 +173,7 @@ class PictureScreen final : public DrawingSurface<ConsoleEdition> {
     const raster::PixelBox box = screen.TakeChanged();
     for (int y = box.top; y <= box.bottom; ++y) {
       for (int x = box.left; x <= box.right; ++x) {
-        const std::size_t at = std::size_t(y) * kScreenWidth + std::size_t(x);
+        const std::size_t at = std::size_t(y) * kConsoleScreenWidth + std::size_t(x);
         if (screen.Pixel(x, y) != shown_[at]) {
           shown_[at] = screen.Pixel(x, y);
           lastChange[at] = segments_;
@@ -183,7 +184,8 @@ class PictureScreen final : public DrawingSurface<ConsoleEdition> {
   }
 
   ConsoleScreen screen;
-  std::vector<long> lastChange = std::vector<long>(std::size_t{kScreenWidth} * kScreenHeight, -1);
+  std::vector<long> lastChange =
+      std::vector<long>(std::size_t{kConsoleScreenWidth} * kConsoleScreenHeight, -1);
 
  private:
   ConsoleScreen::Pixels shown_{};
@@ -211,16 +213,16 @@ std::vector<Marker> Markers(int pictures) {
     render::DrawConsolePicture(plan, drawn);
     long latest = -1;
     std::optional<Marker> last;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const std::size_t at = std::size_t(y) * kScreenWidth + std::size_t(x);
+    for (int y = 0; y < kConsoleScreenHeight; ++y) {
+      for (int x = 0; x < kConsoleScreenWidth; ++x) {
+        const std::size_t at = std::size_t(y) * kConsoleScreenWidth + std::size_t(x);
         const PaletteColour colour = drawn.screen.Pixel(x, y);
         if (drawn.lastChange[at] > latest && previous.Pixel(x, y) != colour) {
           latest = drawn.lastChange[at];
           // The middle of the output pixels that show the screen pixel.
-          last =
-              Marker{area.x + (2 * x + 1) * area.width / (2 * kScreenWidth),
-                     area.y + (2 * y + 1) * area.height / (2 * kScreenHeight), kPcPalette[colour]};
+          last = Marker{area.x + (2 * x + 1) * area.width / (2 * kConsoleScreenWidth),
+                        area.y + (2 * y + 1) * area.height / (2 * kConsoleScreenHeight),
+                        kPcPalette[colour]};
         }
       }
     }

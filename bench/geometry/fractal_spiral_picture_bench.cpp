@@ -34,7 +34,7 @@ struct Random {
 };
 
 void BM_ConsolePicture(benchmark::State& state) {
-  const auto settings = ConsolePlanSettings(4 * std::atan(1.0f));
+  const auto settings = ConsolePlanSettings(ConsolePi());
   Random random;
   CountingSurface surface;
   std::int64_t steps = 0;
@@ -65,7 +65,7 @@ BENCHMARK(BM_ConsolePicture)->Unit(benchmark::kMicrosecond);
 
 // The baseline: planning alone, to show what share of a picture the steps take.
 void BM_ConsolePlanOnly(benchmark::State& state) {
-  const auto settings = ConsolePlanSettings(4 * std::atan(1.0f));
+  const auto settings = ConsolePlanSettings(ConsolePi());
   Random random;
   for (auto _ : state) {
     auto plan = PlanFractalSpiral(settings, random);

@@ -18,6 +18,7 @@
 #include "support/least_of_runs.h"
 #include "support/picture_segments.h"
 #include "support/ratio_reporter.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/platform/console/console_canvas.h"
 
 namespace volutrix {
@@ -54,7 +55,7 @@ std::vector<PixelSegment> ToPixels(std::vector<Segment>& segments) {
   const auto pixelX = [](float x) { return int(std::lrint((double(x) + 320) * 639 / 640)); };
   const auto pixelY = [](float y) { return int(std::lrint((240 - double(y)) * 479 / 480)); };
   const auto onScreen = [](int x, int y) {
-    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+    return x >= 0 && x < kConsoleScreenWidth && y >= 0 && y < kConsoleScreenHeight;
   };
   std::vector<PixelSegment> pixels;
   std::vector<Segment> kept;
@@ -101,7 +102,7 @@ void TightIntegerLine(PaletteColour* pixels, PixelSegment s) {
   const int stepX = s.x0 < s.x1 ? 1 : -1, stepY = s.y0 < s.y1 ? 1 : -1;
   int error = dx + dy, x = s.x0, y = s.y0;
   for (;;) {
-    pixels[y * kScreenWidth + x] = s.colour;
+    pixels[y * kConsoleScreenWidth + x] = s.colour;
     if (x == s.x1 && y == s.y1)
       break;
     const int twice = 2 * error;
@@ -130,7 +131,7 @@ void Painter(benchmark::State& state, const Workload& workload) {
 }
 
 void TightLoop(benchmark::State& state, const Workload& workload) {
-  std::vector<PaletteColour> pixels(std::size_t{kScreenWidth} * kScreenHeight);
+  std::vector<PaletteColour> pixels(std::size_t{kConsoleScreenWidth} * kConsoleScreenHeight);
   for (auto _ : state) {
     for (const PixelSegment& s : workload.pixels)
       TightIntegerLine(pixels.data(), s);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/geometry/plan_settings.h"
 
 namespace volutrix::bench {
@@ -30,7 +31,7 @@ inline std::vector<FractalSpiralPlan<ConsoleEdition>> FixedSeedPlans(int picture
   std::vector<FractalSpiralPlan<ConsoleEdition>> plans;
   plans.reserve(std::size_t(pictures));
   for (int i = 0; i < pictures; ++i)
-    plans.push_back(PlanFractalSpiral(ConsolePlanSettings(4.0f * std::atan(1.0f)), random));
+    plans.push_back(PlanFractalSpiral(ConsolePlanSettings(ConsolePi()), random));
   return plans;
 }
 

@@ -98,7 +98,7 @@ void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, Con
                        const PictureSeeds& seeds) {
   const std::uint32_t seed = seeds.seed ? *seeds.seed : ConsoleSeedOfClock(services.ClockSeconds());
   services.SeedRandom(seed);
-  const float pi = 4.0f * std::atan(1.0f);
+  const float pi = ConsolePi();
   services.SetGraphicsMode();
   if (start == ConsoleStart::WithTitleScreen)
     ShowTitleScreen(services, texts, pi);

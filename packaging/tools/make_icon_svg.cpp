@@ -18,6 +18,7 @@
 
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_constants.h"
 
 namespace volutrix {
 namespace {
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
           : static_cast<std::uint32_t>(std::strtoul(arguments[0].c_str(), nullptr, 10));
   std::mt19937 engine(seed);
   auto random = [&engine] { return static_cast<float>(engine() >> 8) * 0x1p-24f; };
-  auto plan = PlanFractalSpiral(ConsolePlanSettings(4 * std::atan(1.0f)), random);
+  auto plan = PlanFractalSpiral(ConsolePlanSettings(ConsolePi()), random);
 
   PolylineSurface surface(style.lightColours);
   auto drawing = StartDrawing(plan, style.threshold, surface);

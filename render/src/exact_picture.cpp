@@ -24,22 +24,15 @@ constexpr int kBandRows = 256;
 class ExactSurface final : public DrawingSurface<ConsoleEdition> {
  public:
   explicit ExactSurface(std::vector<PaletteColour>& pixels)
-      : grid_{pixels.data(), kConsoleWidth, kConsoleHeight, kConsoleWidth} {}
+      : grid_{pixels.data(), kConsoleScreenWidth, kConsoleScreenHeight, kConsoleScreenWidth} {}
 
   Point<float> Centre() const override { return {0.0f, 0.0f}; }
   void DrawSegment(Point<float> from, Point<float> to, const PaletteColour& colour) override {
-    raster::PaintLine(grid_, PixelX(from.x), PixelY(from.y), PixelX(to.x), PixelY(to.y),
-                      PaletteColour(colour & kPaletteColourMask));
+    raster::PaintLine(grid_, ConsolePixelX(from.x), ConsolePixelY(from.y), ConsolePixelX(to.x),
+                      ConsolePixelY(to.y), PaletteColour(colour & kPaletteColourMask));
   }
 
  private:
-  static double PixelX(float x) {
-    return (double(x) - kConsoleLogicalLeft) * (kConsoleWidth - 1) / kConsoleLogicalWidth;
-  }
-  static double PixelY(float y) {
-    return (kConsoleLogicalTop - double(y)) * (kConsoleHeight - 1) / kConsoleLogicalHeight;
-  }
-
   raster::PixelGrid<PaletteColour> grid_;
 };
 
@@ -56,21 +49,22 @@ struct ContextDeleter {
 
 std::string WritePage(std::FILE* file, FileKind kind, const ExactPicture& picture) {
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> image(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kConsoleWidth, kConsoleHeight));
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kConsoleScreenWidth, kConsoleScreenHeight));
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
     return cairo_status_to_string(cairo_surface_status(image.get()));
   cairo_surface_flush(image.get());
   unsigned char* data = cairo_image_surface_get_data(image.get());
   const int stride = cairo_image_surface_get_stride(image.get());
-  for (int y = 0; y < kConsoleHeight; ++y) {
+  for (int y = 0; y < kConsoleScreenHeight; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
-    for (int x = 0; x < kConsoleWidth; ++x)
-      row[x] = ColourOf(picture, picture.pixels[std::size_t(y) * kConsoleWidth + std::size_t(x)]);
+    for (int x = 0; x < kConsoleScreenWidth; ++x)
+      row[x] =
+          ColourOf(picture, picture.pixels[std::size_t(y) * kConsoleScreenWidth + std::size_t(x)]);
   }
   cairo_surface_mark_dirty(image.get());
 
-  const double width = double(kConsoleWidth) * picture.factor;
-  const double height = double(kConsoleHeight) * picture.factor;
+  const double width = double(kConsoleScreenWidth) * picture.factor;
+  const double height = double(kConsoleScreenHeight) * picture.factor;
   CairoFileStream stream{file};
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> page(
       kind == FileKind::Svg
@@ -97,7 +91,7 @@ ExactPicture PaintExactPicture(FractalSpiralPlan<ConsoleEdition>& plan, int fact
   ExactPicture picture;
   picture.factor = factor;
   picture.background = background;
-  picture.pixels.assign(std::size_t{kConsoleWidth} * kConsoleHeight, PaletteColour{0});
+  picture.pixels.assign(std::size_t{kConsoleScreenWidth} * kConsoleScreenHeight, PaletteColour{0});
   ExactSurface surface(picture.pixels);
   DrawConsolePicture(plan, surface);
   return picture;
@@ -110,8 +104,8 @@ std::string WriteExactPicture(std::FILE* file, FileKind kind, const ExactPicture
   const RowSource rows = [&](int top, int count, std::uint8_t* rgb) {
     for (int row = top; row < top + count; ++row) {
       const PaletteColour* source =
-          picture.pixels.data() + std::size_t(row / factor) * kConsoleWidth;
-      for (int x = 0; x < kConsoleWidth; ++x) {
+          picture.pixels.data() + std::size_t(row / factor) * kConsoleScreenWidth;
+      for (int x = 0; x < kConsoleScreenWidth; ++x) {
         const std::uint32_t colour = ColourOf(picture, source[x]);
         for (int copy = 0; copy < factor; ++copy) {
           *rgb++ = static_cast<std::uint8_t>(colour >> 16);
@@ -121,7 +115,8 @@ std::string WriteExactPicture(std::FILE* file, FileKind kind, const ExactPicture
       }
     }
   };
-  return WritePng(file, kConsoleWidth * factor, kConsoleHeight * factor, kBandRows, rows);
+  return WritePng(file, kConsoleScreenWidth * factor, kConsoleScreenHeight * factor, kBandRows,
+                  rows);
 }
 
 }  // namespace volutrix::render

@@ -17,7 +17,7 @@ constexpr double kMiddle = 0.5;
 }  // namespace
 
 ConsolePlans ConsolePlansOf(std::uint32_t seed) {
-  return ConsolePlans(ConsolePlanSettings(4.0f * std::atan(1.0f)), seed);
+  return ConsolePlans(ConsolePlanSettings(ConsolePi()), seed);
 }
 
 Point<double> WindowCentre(const PictureSettings& settings) {
@@ -33,7 +33,7 @@ double WindowBaseRadius(const PictureSettings& settings) {
 WindowPlans WindowPlansOf(const PictureSettings& settings) {
   return WindowPlans(
       WindowedPlanSettings(settings.branching, settings.resolution * kResolutionPerStep,
-                           WindowBaseRadius(settings), 4 * std::atan(1.0)),
+                           WindowBaseRadius(settings), WindowPi()),
       settings.seed);
 }
 

@@ -134,12 +134,12 @@ RenderCommand CheckTogether(RenderOptions options, const Given& given,
     if (window)
       return Refuse("--style exact draws console pictures only");
     if (!given.size) {
-      options.picture.width = kConsoleWidth;
-      options.picture.height = kConsoleHeight;
+      options.picture.width = kConsoleScreenWidth;
+      options.picture.height = kConsoleScreenHeight;
     }
-    const int factor = options.picture.width / kConsoleWidth;
-    if (factor == 0 || options.picture.width != factor * kConsoleWidth ||
-        options.picture.height != factor * kConsoleHeight) {
+    const int factor = options.picture.width / kConsoleScreenWidth;
+    if (factor == 0 || options.picture.width != factor * kConsoleScreenWidth ||
+        options.picture.height != factor * kConsoleScreenHeight) {
       return Refuse("--style exact needs a size of 640x480 times a whole number, like 1280x960");
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/render/exact_picture.h"
 #include "volutrix/render/picture_writer.h"
 #include "volutrix/render/progress_line.h"
@@ -132,7 +133,7 @@ int RunRender(const RenderOptions& options, std::FILE* errors, bool showProgress
     if (options.style == RenderStyle::Exact) {
       auto plan = pictures.NextConsolePlan();
       const ExactPicture picture =
-          PaintExactPicture(plan, options.picture.width / kConsoleWidth, options.background);
+          PaintExactPicture(plan, options.picture.width / kConsoleScreenWidth, options.background);
       outcome = WriteOne(target, options, [&](std::FILE* file) {
         return WriteExactPicture(file, options.kind, picture);
       });

@@ -18,6 +18,7 @@
 #include "support/uniform_random.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/geometry/plan_settings.h"
 
 namespace volutrix {
@@ -33,7 +34,7 @@ using testing::UniformRandom;
 constexpr std::uint32_t kSeed = 20261223;
 const std::string kEnter = "\r";
 const std::string kModifierAlone;
-const float kPi = 4.0f * std::atan(1.0f);
+const float kPi = ConsolePi();
 // The fake's jingle takes 0.05 s, and the title screen's first look for a key, half a second
 // later, takes one poll.
 constexpr double kTitleEnds = 0.55 + FakeConsoleServices::kPollSeconds;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/fake_console_services.h"
+#include "volutrix/geometry/picture_constants.h"
 
 namespace volutrix {
 namespace {
@@ -20,7 +21,7 @@ using ::testing::ElementsAreArray;
 using testing::FakeConsoleServices;
 using Printed = FakeConsoleServices::Printed;
 
-const float kPi = 4.0f * std::atan(1.0f);
+const float kPi = ConsolePi();
 constexpr double kTuneSeconds = 0.05;  // the fake's length of every tune
 
 class TitleScreenTest : public ::testing::TestWithParam<ConsoleLanguage> {

@@ -12,6 +12,7 @@
 
 #include "support/scripted_random.h"
 #include "support/uniform_random.h"
+#include "volutrix/geometry/picture_constants.h"
 
 namespace volutrix {
 namespace {
@@ -20,8 +21,8 @@ using ::testing::ElementsAre;
 using testing::ScriptedRandom;
 using testing::UniformRandom;
 
-const float kConsolePi = 4 * std::atan(1.0f);
-const double kWindowPi = 4 * std::atan(1.0);
+const float kConsolePi = ConsolePi();
+const double kWindowPi = WindowPi();
 
 // The console's settings with so few profile points that a whole attempt fits in a short script:
 // u = 0 gives two arms and nearest(4/2) = 2 points per arm; a walk step of 5 (u = 0) moves the

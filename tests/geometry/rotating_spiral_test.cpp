@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "volutrix/geometry/picture_constants.h"
+
 namespace volutrix {
 namespace {
 
 // The members the rosette works on, as the window holds them after loading.
 struct FormMembers {
-  double Pi = 4 * std::atan(1.0);
+  double Pi = WindowPi();
   double SpiralParam = 0;
   double Phase = 0;
   double BaseRadius = 1000;

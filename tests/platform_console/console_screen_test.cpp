@@ -74,9 +74,9 @@ TEST(ConsoleScreen, ClippedLinePaintsTheWholeLinesOnScreenPixels) {
   ConsoleScreen screen;
   screen.DrawLine(-210, -100, 840, 350, 12);
   int expected = 0;
-  for (int x = 0; x < kScreenWidth; ++x) {
+  for (int x = 0; x < kConsoleScreenWidth; ++x) {
     const long y = std::lround(-100 + (x + 210) * 3.0 / 7.0);
-    if (y < 0 || y >= kScreenHeight)
+    if (y < 0 || y >= kConsoleScreenHeight)
       continue;
     ++expected;
     EXPECT_EQ(screen.Pixel(x, int(y)), 12) << x;
@@ -89,9 +89,9 @@ TEST(ConsoleScreen, LinesFarOffOrNotANumberAreHandledSafely) {
   const float huge = 3e38f;
   ConsoleScreen screen;
   screen.DrawLine(-huge, 10, huge, 10, 2);  // crosses the whole screen along row 10
-  for (int x = 0; x < kScreenWidth; ++x)
+  for (int x = 0; x < kConsoleScreenWidth; ++x)
     EXPECT_EQ(screen.Pixel(x, 10), 2) << x;
-  EXPECT_EQ(PaintedPixels(screen), kScreenWidth);
+  EXPECT_EQ(PaintedPixels(screen), kConsoleScreenWidth);
 
   ConsoleScreen untouched;
   untouched.DrawLine(-huge, -huge, -huge, huge, 2);  // all left of the screen
@@ -158,8 +158,8 @@ TEST(ConsoleScreen, LogicalLinesPaintTheExactMappingsPixels) {
     int expected = 0;
     bool same = true;
     raster::PixelBox expectedBox;
-    raster::reference::PaintLine(pixelX(x1), pixelY(y1), pixelX(x2), pixelY(y2), kScreenWidth,
-                                 kScreenHeight, [&](int x, int y) {
+    raster::reference::PaintLine(pixelX(x1), pixelY(y1), pixelX(x2), pixelY(y2),
+                                 kConsoleScreenWidth, kConsoleScreenHeight, [&](int x, int y) {
                                    ++expected;
                                    same = same && screen.Pixel(x, y) == kColour;
                                    expectedBox = raster::Union(expectedBox, {x, y, x, y});
@@ -194,8 +194,8 @@ TEST(ConsoleScreen, TextPastTheLastColumnIsCutAndTheLastRowStays) {
   screen.PrintLine("HHHH");
   EXPECT_EQ(screen.cursorRow(), 30);
   int painted = 0;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
+  for (int y = 0; y < kConsoleScreenHeight; ++y) {
+    for (int x = 0; x < kConsoleScreenWidth; ++x) {
       if (screen.Pixel(x, y) == 0)
         continue;
       ++painted;

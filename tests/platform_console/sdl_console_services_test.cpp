@@ -466,7 +466,7 @@ TEST_P(SdlPresentAfterAPicture, ShowsItAsAWholePresentDoes) {
   if (between != Between::PauseThenThePictureGoesOn) {
     // The first picture lay at the screen's left edge: its clearing has come to the display too.
     const PictureArea area = FitPicture(size.width, size.height);
-    EXPECT_LE(services_->lastUpdate().x, area.x + area.width * 10 / kScreenWidth);
+    EXPECT_LE(services_->lastUpdate().x, area.x + area.width * 10 / kConsoleScreenWidth);
   }
   SDL_Surface* output = SDL_GetWindowSurface(services_->window());
   const std::size_t bytes = std::size_t(output->pitch) * std::size_t(output->h);

@@ -12,6 +12,7 @@
 #include "platform_console/sdl_test_environment.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
+#include "volutrix/geometry/picture_constants.h"
 #include "volutrix/platform/console/sdl_console_services.h"
 #include "volutrix/render/exact_picture.h"
 #include "volutrix/render/picture_source.h"
@@ -84,7 +85,7 @@ TEST_P(ExactPixels, AreCorvenalsFramebufferForTheSameSeedAndPicture) {
                       seeds);
   } catch (const ProgramEnd&) {
   }
-  ASSERT_EQ(taker.taken.size(), std::size_t{kConsoleWidth} * kConsoleHeight);
+  ASSERT_EQ(taker.taken.size(), std::size_t{kConsoleScreenWidth} * kConsoleScreenHeight);
 
   auto plans = ConsolePlansOf(GetParam().seed);
   auto plan = plans.Next();

@@ -2,6 +2,7 @@
 #include "volutrix/window/form1.h"
 
 #include "form1_constants.h"
+#include "volutrix/geometry/picture_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,7 @@ Form1::Form1(Toolkit& toolkit, const PictureSeeds& seeds)
 }
 
 void Form1::Form_Load() {
-  Pi = 4 * std::atan(1.0);
+  Pi = WindowPi();
   // Seed lines need a seed the renderer takes, 32 bits; the clock's own is used whole otherwise.
   if (seeds_.seed) {
     seed_ = *seeds_.seed;

@@ -30,7 +30,7 @@ void ConsoleScreen::Clear() {
   pixels_.fill(kBackground);
   cursorRow_ = 1;
   cursorColumn_ = 1;
-  MarkChanged({0, 0, kScreenWidth - 1, kScreenHeight - 1});
+  MarkChanged({0, 0, kConsoleScreenWidth - 1, kConsoleScreenHeight - 1});
 }
 
 void ConsoleScreen::SetColour(PaletteColour colour) {
@@ -60,17 +60,16 @@ void ConsoleScreen::SetLogicalWindow() {
 ConsoleScreen::PixelPoint ConsoleScreen::ToPixels(float x, float y) const {
   if (!logicalWindow_)
     return {x, y};
-  return {(double(x) - kConsoleLogicalLeft) * (kScreenWidth - 1) / kConsoleLogicalWidth,
-          (kConsoleLogicalTop - double(y)) * (kScreenHeight - 1) / kConsoleLogicalHeight};
+  return {ConsolePixelX(x), ConsolePixelY(y)};
 }
 
 void ConsoleScreen::PlotPoint(float x, float y, PaletteColour colour) {
   const PixelPoint p = ToPixels(x, y);
   // Checked before rounding, so that no huge or NaN coordinate reaches an integer.
-  if (!(p.x >= -1 && p.x <= kScreenWidth && p.y >= -1 && p.y <= kScreenHeight))
+  if (!(p.x >= -1 && p.x <= kConsoleScreenWidth && p.y >= -1 && p.y <= kConsoleScreenHeight))
     return;
   const long px = std::lrint(p.x), py = std::lrint(p.y);
-  if (px < 0 || px >= kScreenWidth || py < 0 || py >= kScreenHeight)
+  if (px < 0 || px >= kConsoleScreenWidth || py < 0 || py >= kConsoleScreenHeight)
     return;
   pixels_[Index(int(px), int(py))] = colour & kPaletteColourMask;
   MarkChanged({int(px), int(py), int(px), int(py)});

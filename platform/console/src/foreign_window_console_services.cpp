@@ -426,21 +426,22 @@ void ForeignWindowConsoleServices::PresentScaled() {
     // Each output pixel shows the picture's pixel under its centre.
     sourceColumns_.resize(std::size_t(area.width));
     for (int column = 0; column < area.width; ++column)
-      sourceColumns_[std::size_t(column)] = (2 * column + 1) * kScreenWidth / (2 * area.width);
+      sourceColumns_[std::size_t(column)] =
+          (2 * column + 1) * kConsoleScreenWidth / (2 * area.width);
   }
   const auto& pixels = canvas_.screen().pixels();
   for (int top = 0; top < area.height; top += kBandRows) {
     const int rows = std::min(kBandRows, area.height - top);
     // Only the columns of the band's rows that changed since the window last got them are sent.
-    int first = kScreenWidth, last = -1;
+    int first = kConsoleScreenWidth, last = -1;
     for (int row = top; row < top + rows; ++row) {
       const int sourceRow = SourceRow(row, area.height);
-      const auto begin = std::ptrdiff_t(sourceRow) * kScreenWidth;
+      const auto begin = std::ptrdiff_t(sourceRow) * kConsoleScreenWidth;
       const auto* now = pixels.data() + begin;
       const auto* sent = presented_.data() + begin;
-      if (!wholePictureStale_ && std::equal(now, now + kScreenWidth, sent))
+      if (!wholePictureStale_ && std::equal(now, now + kConsoleScreenWidth, sent))
         continue;
-      int left = 0, right = kScreenWidth - 1;
+      int left = 0, right = kConsoleScreenWidth - 1;
       if (!wholePictureStale_) {
         while (now[left] == sent[left])
           ++left;
@@ -469,7 +470,7 @@ void ForeignWindowConsoleServices::PresentScaled() {
 }
 
 int ForeignWindowConsoleServices::SourceRow(int outputRow, int outputHeight) {
-  return (2 * outputRow + 1) * kScreenHeight / (2 * outputHeight);
+  return (2 * outputRow + 1) * kConsoleScreenHeight / (2 * outputHeight);
 }
 
 void ForeignWindowConsoleServices::PaintBand(int top, int rows, int from, int to,
@@ -480,7 +481,7 @@ void ForeignWindowConsoleServices::PaintBand(int top, int rows, int from, int to
   const auto width = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
   for (int row = 0; row < rows; ++row) {
     const PaletteColour* source =
-        pixels.data() + std::ptrdiff_t(SourceRow(top + row, outputHeight)) * kScreenWidth;
+        pixels.data() + std::ptrdiff_t(SourceRow(top + row, outputHeight)) * kConsoleScreenWidth;
     std::uint32_t* target = band_.data() + row * width;
     for (int column = from; column < to; ++column) {
       const unsigned long pixel =

@@ -18,7 +18,7 @@ constexpr PaletteColour kBackground = 0;
 constexpr int kSkippedAtOnce = int(sizeof(std::uint64_t));
 // Painted runs of a row closer than this are painted over as one band while clearing.
 constexpr int kBridgedGap = 16;
-constexpr raster::PixelBox kWholeScreen = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+constexpr raster::PixelBox kWholeScreen = {0, 0, kConsoleScreenWidth - 1, kConsoleScreenHeight - 1};
 // Output rows at least this long are copied from the first that shows the same picture row; a
 // shorter block, as a segment of a line gives, is quicker written pixel by pixel, each as a square.
 constexpr std::size_t kShortestCopiedRow = 256;
@@ -32,16 +32,16 @@ int FirstOutputPixel(int source, int outputSpan, int sourceSpan) {
 
 // The output pixels that show the picture pixels in `box`.
 SDL_Rect OutputArea(const raster::PixelBox& box, const SDL_Rect& target) {
-  const int left = target.x + FirstOutputPixel(box.left, target.w, kScreenWidth);
-  const int right = target.x + FirstOutputPixel(box.right + 1, target.w, kScreenWidth);
-  const int top = target.y + FirstOutputPixel(box.top, target.h, kScreenHeight);
-  const int bottom = target.y + FirstOutputPixel(box.bottom + 1, target.h, kScreenHeight);
+  const int left = target.x + FirstOutputPixel(box.left, target.w, kConsoleScreenWidth);
+  const int right = target.x + FirstOutputPixel(box.right + 1, target.w, kConsoleScreenWidth);
+  const int top = target.y + FirstOutputPixel(box.top, target.h, kConsoleScreenHeight);
+  const int bottom = target.y + FirstOutputPixel(box.bottom + 1, target.h, kConsoleScreenHeight);
   return {left, top, right - left, bottom - top};
 }
 
 raster::PixelBox OnScreen(const raster::PixelBox& box) {
-  return {std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, kScreenWidth - 1),
-          std::min(box.bottom, kScreenHeight - 1)};
+  return {std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, kConsoleScreenWidth - 1),
+          std::min(box.bottom, kConsoleScreenHeight - 1)};
 }
 
 // Picture pixels in the output's format, each `Factor` times over (`factor` times where Factor is
@@ -85,11 +85,11 @@ void WriteBlockBy(Uint8* row, std::ptrdiff_t pitch, const PaletteColour* source,
   const std::size_t rowBytes = std::size_t(count) * std::size_t(times) * sizeof(OutputPixel);
   if (rowBytes < kShortestCopiedRow) {
     // A segment's few pixels: each is looked up once and written as the square that shows it.
-    for (int y = 0; y < rows; ++y, source += kScreenWidth, row += pitch * times)
+    for (int y = 0; y < rows; ++y, source += kConsoleScreenWidth, row += pitch * times)
       WriteSquaresBy<OutputPixel, Factor>(row, pitch, source, count, times, palette);
     return;
   }
-  for (int y = 0; y < rows; ++y, source += kScreenWidth) {
+  for (int y = 0; y < rows; ++y, source += kConsoleScreenWidth) {
     for (int copy = 0; copy < times; ++copy, row += pitch) {
       if (copy > 0) {
         std::memcpy(row, row - pitch, rowBytes);
@@ -176,22 +176,22 @@ constexpr int kBitsPerPixel = 8;
 
 // The first pixel from `x` on in the row that is not the background, or the row's width.
 int NextPainted(const PaletteColour* row, int x) {
-  for (; x + kSkippedAtOnce <= kScreenWidth; x += kSkippedAtOnce) {
+  for (; x + kSkippedAtOnce <= kConsoleScreenWidth; x += kSkippedAtOnce) {
     if (const std::uint64_t pixels = EightPixels(row, x); pixels != 0)
       return x + std::countr_zero(pixels) / kBitsPerPixel;
   }
-  while (x < kScreenWidth && row[x] == kBackground)
+  while (x < kConsoleScreenWidth && row[x] == kBackground)
     ++x;
   return x;
 }
 
 // The first pixel from `x` on in the row that is the background, or the row's width.
 int NextBackground(const PaletteColour* row, int x) {
-  for (; x + kSkippedAtOnce <= kScreenWidth; x += kSkippedAtOnce) {
+  for (; x + kSkippedAtOnce <= kConsoleScreenWidth; x += kSkippedAtOnce) {
     if (const std::uint64_t background = BackgroundBytes(EightPixels(row, x)); background != 0)
       return x + std::countr_zero(background) / kBitsPerPixel;
   }
-  while (x < kScreenWidth && row[x] != kBackground)
+  while (x < kConsoleScreenWidth && row[x] != kBackground)
     ++x;
   return x;
 }
@@ -216,10 +216,10 @@ bool OutputSurface::Attach(SDL_Surface* surface, const SDL_Rect& visible) {
   }
   const PictureArea area = FitPicture(surface->w, surface->h);
   target_ = {area.x, area.y, area.width, area.height};
-  const int factor = target_.w / kScreenWidth;
+  const int factor = target_.w / kConsoleScreenWidth;
   SDL_Rect shown;
-  const bool wholeFactor =
-      factor >= 1 && target_.w == factor * kScreenWidth && target_.h == factor * kScreenHeight;
+  const bool wholeFactor = factor >= 1 && target_.w == factor * kConsoleScreenWidth &&
+                           target_.h == factor * kConsoleScreenHeight;
   const bool whollyVisible =
       SDL_IntersectRect(&target_, &visible_, &shown) && SDL_RectEquals(&shown, &target_);
   factor_ = wholeFactor && whollyVisible ? factor : 0;
@@ -294,7 +294,8 @@ void OutputSurface::WriteByFactor(const ConsoleScreen::Pixels& screen,
   Uint8* row = static_cast<Uint8*>(surface_->pixels) +
                std::ptrdiff_t(target_.y + box.top * factor_) * surface_->pitch +
                std::ptrdiff_t(target_.x + box.left * factor_) * bytes;
-  const PaletteColour* source = screen.data() + std::ptrdiff_t(box.top) * kScreenWidth + box.left;
+  const PaletteColour* source =
+      screen.data() + std::ptrdiff_t(box.top) * kConsoleScreenWidth + box.left;
   const int count = box.right - box.left + 1, rows = box.bottom - box.top + 1;
   if (bytes == 4) {
     WriteBlock<Uint32>(row, surface_->pitch, source, count, rows, factor_, palette_);
@@ -309,7 +310,7 @@ void OutputSurface::WriteByRuns(const ConsoleScreen::Pixels& screen, const raste
     return;
   columnRuns_.clear();
   for (int i = 0; i < shown.w; ++i) {
-    const int source = int(std::int64_t{shown.x + i - target_.x} * kScreenWidth / target_.w);
+    const int source = int(std::int64_t{shown.x + i - target_.x} * kConsoleScreenWidth / target_.w);
     if (!columnRuns_.empty() && columnRuns_.back().source == source) {
       ++columnRuns_.back().length;
     } else {
@@ -321,8 +322,8 @@ void OutputSurface::WriteByRuns(const ConsoleScreen::Pixels& screen, const raste
   const Uint8* previous = nullptr;
   const PaletteColour* previousSource = nullptr;
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
-    const int sourceRow = int(std::int64_t{y - target_.y} * kScreenHeight / target_.h);
-    const PaletteColour* source = screen.data() + std::ptrdiff_t(sourceRow) * kScreenWidth;
+    const int sourceRow = int(std::int64_t{y - target_.y} * kConsoleScreenHeight / target_.h);
+    const PaletteColour* source = screen.data() + std::ptrdiff_t(sourceRow) * kConsoleScreenWidth;
     Uint8* row = static_cast<Uint8*>(surface_->pixels) + std::ptrdiff_t(y) * surface_->pitch +
                  std::ptrdiff_t(shown.x) * bytes;
     // A picture row that several output rows show is converted once and copied.
@@ -352,15 +353,15 @@ raster::PixelBox OutputSurface::Erase(const ConsoleScreen::Pixels& screen) {
   const int factor = factor_;
   const int bytes = surface_->format->BytesPerPixel;
   raster::PixelBox erased;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const PaletteColour* source = screen.data() + std::ptrdiff_t(y) * kScreenWidth;
-    for (int x = NextPainted(source, 0); x < kScreenWidth; x = NextPainted(source, x)) {
+  for (int y = 0; y < kConsoleScreenHeight; ++y) {
+    const PaletteColour* source = screen.data() + std::ptrdiff_t(y) * kConsoleScreenWidth;
+    for (int x = NextPainted(source, 0); x < kConsoleScreenWidth; x = NextPainted(source, x)) {
       const int start = x;
       // A short gap of background is painted over with the rest: one band is quicker than two.
       for (;;) {
         x = NextBackground(source, x);
         const int next = NextPainted(source, x);
-        if (next == kScreenWidth || next - x >= kBridgedGap)
+        if (next == kConsoleScreenWidth || next - x >= kBridgedGap)
           break;
         x = next;
       }

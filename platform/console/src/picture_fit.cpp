@@ -9,11 +9,11 @@
 namespace volutrix {
 
 PictureArea FitPicture(int outputWidth, int outputHeight) {
-  const double fit =
-      std::min(double(outputWidth) / kScreenWidth, double(outputHeight) / kScreenHeight);
+  const double fit = std::min(double(outputWidth) / kConsoleScreenWidth,
+                              double(outputHeight) / kConsoleScreenHeight);
   const double scale = fit >= 1 ? std::floor(fit) : fit;
-  const int width = std::max(1, int(std::lround(kScreenWidth * scale)));
-  const int height = std::max(1, int(std::lround(kScreenHeight * scale)));
+  const int width = std::max(1, int(std::lround(kConsoleScreenWidth * scale)));
+  const int height = std::max(1, int(std::lround(kConsoleScreenHeight * scale)));
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 

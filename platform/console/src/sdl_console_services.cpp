@@ -199,7 +199,7 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
            SDL_GetCurrentVideoDriver() + "\" video driver)";
   }
   startStep_ = "the making of the window";
-  SDL_Rect desktop = {0, 0, kScreenWidth, kScreenHeight};
+  SDL_Rect desktop = {0, 0, kConsoleScreenWidth, kConsoleScreenHeight};
   SDL_GetDisplayBounds(0, &desktop);
   if (display == Display::FullScreen &&
       std::int64_t{desktop.w} * desktop.h > kLargestOutputPixels) {
@@ -216,13 +216,13 @@ std::string SdlConsoleServices::OpenDisplay(Display display) {
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   } else {
     // Never larger than the program draws into, however large the desktop.
-    const int largestScale = static_cast<int>(
-        std::sqrt(double(kLargestOutputPixels) / (double(kScreenWidth) * kScreenHeight)));
+    const int largestScale = static_cast<int>(std::sqrt(
+        double(kLargestOutputPixels) / (double(kConsoleScreenWidth) * kConsoleScreenHeight)));
     const PictureArea size =
         FitPicture(std::min(desktop.w * kWindowShareNumerator / kWindowShareDenominator,
-                            largestScale * kScreenWidth),
+                            largestScale * kConsoleScreenWidth),
                    std::min(desktop.h * kWindowShareNumerator / kWindowShareDenominator,
-                            largestScale * kScreenHeight));
+                            largestScale * kConsoleScreenHeight));
     window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.width, size.height,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
@@ -666,8 +666,8 @@ Uint32 SdlConsoleServices::PresentedColour(int x, int y) {
   if (output == nullptr)
     return 0;
   const SDL_Rect target = PictureRect(output->w, output->h);
-  const int outputX = target.x + (x * target.w + target.w / 2) / kScreenWidth;
-  const int outputY = target.y + (y * target.h + target.h / 2) / kScreenHeight;
+  const int outputX = target.x + (x * target.w + target.w / 2) / kConsoleScreenWidth;
+  const int outputY = target.y + (y * target.h + target.h / 2) / kConsoleScreenHeight;
   const Uint8* pixel = static_cast<const Uint8*>(output->pixels) +
                        std::ptrdiff_t(outputY) * output->pitch +
                        std::ptrdiff_t(outputX) * output->format->BytesPerPixel;

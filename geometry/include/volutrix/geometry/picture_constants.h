@@ -1,18 +1,43 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cmath>
+
 namespace volutrix {
 
 // The numbers with which each program sizes, tunes and ends its pictures. They are held here,
 // below both programs and the renderer, so that a rendered picture is the very one a program
 // draws and can never drift from it.
 
+// Pi as each edition computes it, as 4·atan(1): corvenal in single precision, brisan in double.
+// A pi one bit apart turns every arm a little, so each edition keeps its own way of computing it.
+inline float ConsolePi() {
+  return 4.0f * std::atan(1.0f);
+}
+inline double WindowPi() {
+  return 4.0 * std::atan(1.0);
+}
+
+// corvenal's screen in pixels, as its backend holds it and the renderer paints it.
+inline constexpr int kConsoleScreenWidth = 640;
+inline constexpr int kConsoleScreenHeight = 480;
+
 // corvenal's logical window: x from -320 to 320 and y from -240 to 240, y up, over its 640x480
 // screen.
 inline constexpr double kConsoleLogicalLeft = -320;
 inline constexpr double kConsoleLogicalTop = 240;
-inline constexpr double kConsoleLogicalWidth = 640;
-inline constexpr double kConsoleLogicalHeight = 480;
+inline constexpr double kConsoleLogicalWidth = kConsoleScreenWidth;
+inline constexpr double kConsoleLogicalHeight = kConsoleScreenHeight;
+
+// A point of that logical window on the screen's pixels, in doubles: the edges of the window fall
+// on the middles of the first and the last pixel. The backend and the renderer both map so, which
+// makes a rendered picture the one on the screen, pixel for pixel.
+inline constexpr double ConsolePixelX(float x) {
+  return (double(x) - kConsoleLogicalLeft) * (kConsoleScreenWidth - 1) / kConsoleLogicalWidth;
+}
+inline constexpr double ConsolePixelY(float y) {
+  return (kConsoleLogicalTop - double(y)) * (kConsoleScreenHeight - 1) / kConsoleLogicalHeight;
+}
 
 // corvenal: a step whose shrink is below this many logical pixels has converged.
 inline constexpr float kConsoleThreshold = 0.6f;

@@ -11,7 +11,7 @@ struct PlanSettings {
   using Real = typename Edition::Real;
   static constexpr ColourKind colourKind = Edition::colourKind;
 
-  Real pi = 0;           // computed once at start-up by the edition, as 4·atan(1)
+  Real pi = 0;           // the edition's own: ConsolePi() or WindowPi()
   Real armSpread = 0;    // spread of the arm count above its minimum of 2
   Real pointsScale = 0;  // scale of the number of profile points per picture turn
   Real startBase = 0;    // start of the profile walk: base ...

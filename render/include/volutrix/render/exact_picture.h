@@ -13,9 +13,6 @@
 
 namespace volutrix::render {
 
-inline constexpr int kConsoleWidth = 640;
-inline constexpr int kConsoleHeight = 480;
-
 // A console picture as corvenal's screen holds it: 640x480 palette indices, shown `factor` times
 // larger, each pixel a square of factor x factor, the background in its own colour.
 struct ExactPicture {

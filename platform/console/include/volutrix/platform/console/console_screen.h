@@ -14,8 +14,6 @@
 
 namespace volutrix {
 
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 480;
 inline constexpr int kTextRows = 30;
 inline constexpr int kTextColumns = 80;
 
@@ -24,7 +22,7 @@ inline constexpr int kTextColumns = 80;
 // copies it to the screen.
 class ConsoleScreen {
  public:
-  using Pixels = std::array<PaletteColour, std::size_t{kScreenWidth} * kScreenHeight>;
+  using Pixels = std::array<PaletteColour, std::size_t{kConsoleScreenWidth} * kConsoleScreenHeight>;
 
   ConsoleScreen();
 
@@ -82,7 +80,7 @@ class ConsoleScreen {
 
   void MarkChanged(const raster::PixelBox& box) { changed_ = raster::Union(changed_, box); }
   static std::size_t Index(int x, int y) {
-    return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y) * kConsoleScreenWidth + static_cast<std::size_t>(x);
   }
   // What DrawLine tells when nothing else shows the screen.
   struct NoMirror {
@@ -103,22 +101,25 @@ class ConsoleScreen {
                            PaletteColour(colour & kPaletteColourMask));
   }
   raster::PixelGrid<PaletteColour> Grid() {
-    return {pixels_.data(), kScreenWidth, kScreenHeight, kScreenWidth};
+    return {pixels_.data(), kConsoleScreenWidth, kConsoleScreenHeight, kConsoleScreenWidth};
   }
   void PaintGlyph(int row, int column, unsigned char character);
 
-  static constexpr float kPixelsPerUnitX = float((kScreenWidth - 1) / kConsoleLogicalWidth);
-  static constexpr float kPixelsPerUnitY = float((kScreenHeight - 1) / kConsoleLogicalHeight);
+  static constexpr float kPixelsPerUnitX = float((kConsoleScreenWidth - 1) / kConsoleLogicalWidth);
+  static constexpr float kPixelsPerUnitY =
+      float((kConsoleScreenHeight - 1) / kConsoleLogicalHeight);
   static constexpr logical_window::Coordinates kOffsets{
       logical_window::kLeftOffset, -logical_window::kTopOffset, logical_window::kLeftOffset,
       -logical_window::kTopOffset};
   static constexpr logical_window::Coordinates kPixelsPerUnit{kPixelsPerUnitX, -kPixelsPerUnitY,
                                                               kPixelsPerUnitX, -kPixelsPerUnitY};
-  static constexpr logical_window::Ends kScreenEnds{kScreenWidth << logical_window::kFractionBits,
-                                                    kScreenHeight << logical_window::kFractionBits,
-                                                    kScreenWidth << logical_window::kFractionBits,
-                                                    kScreenHeight << logical_window::kFractionBits};
-  static constexpr raster::ShortLineOffsets kShortLines = raster::ShortLineOffsetsFor(kScreenWidth);
+  static constexpr logical_window::Ends kScreenEnds{
+      kConsoleScreenWidth << logical_window::kFractionBits,
+      kConsoleScreenHeight << logical_window::kFractionBits,
+      kConsoleScreenWidth << logical_window::kFractionBits,
+      kConsoleScreenHeight << logical_window::kFractionBits};
+  static constexpr raster::ShortLineOffsets kShortLines =
+      raster::ShortLineOffsetsFor(kConsoleScreenWidth);
   // What changed when nothing did: a box that the first painted box replaces under a plain
   // minimum and maximum.
   static constexpr raster::PixelBox kNothingChanged{
