@@ -75,7 +75,7 @@ void Report(const SoakRun& run) {
       "console soak: %d complete pictures of %d started, %d waits for a key, %d tunes\n"
       "  keys: %llu pressed and %llu repeats of the held key (%llu events, %llu refused by SDL),"
       " %llu read, %s read from the floods,"
-      " longest run %llu\n"
+      " longest backlog %llu\n"
       "  resident memory: %.1f MB after the warm-up, peak %.1f MB after it (%.1f MB overall),"
       " final %.1f MB\n"
       "  tunes took %.3f to %.3f s longer than their notes\n",
@@ -85,9 +85,10 @@ void Report(const SoakRun& run) {
       static_cast<unsigned long long>(run.sent.events),
       static_cast<unsigned long long>(run.sent.refused),
       static_cast<unsigned long long>(f.keysRead), FloodRuns(f).c_str(),
-      static_cast<unsigned long long>(f.longestKeyRun), double(f.residentAfterWarmUp) / kMegabyte,
-      double(f.residentPeakAfterWarmUp) / kMegabyte, double(f.residentPeak) / kMegabyte,
-      double(f.residentFinal) / kMegabyte, f.leastTuneOvertime, f.mostTuneOvertime);
+      static_cast<unsigned long long>(f.longestKeyBacklog),
+      double(f.residentAfterWarmUp) / kMegabyte, double(f.residentPeakAfterWarmUp) / kMegabyte,
+      double(f.residentPeak) / kMegabyte, double(f.residentFinal) / kMegabyte, f.leastTuneOvertime,
+      f.mostTuneOvertime);
 }
 
 TEST(ConsoleSoak, PicturesUnderRandomKeysFloodsAndAHeldKeyKeepMemoryFlat) {
@@ -102,7 +103,7 @@ TEST(ConsoleSoak, PicturesUnderRandomKeysFloodsAndAHeldKeyKeepMemoryFlat) {
   EXPECT_GT(f.waitsForAKey, 0) << "ENTER never switched waiting on";
   EXPECT_EQ(run.sent.refused, 0u)
       << "SDL's own queue holds 65,535 events, three per key of a flood";
-  EXPECT_LE(f.longestKeyRun, KeyQueue::kCapacity);
+  EXPECT_LE(f.longestKeyBacklog, KeyQueue::kCapacity);
   // The queue is full after each flood and holds no more than its bound.
   EXPECT_EQ(f.floodKeysRead.size(), settings.floodKeys > 0 ? 2u : 0u);
   for (const std::uint64_t read : f.floodKeysRead) {

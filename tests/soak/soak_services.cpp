@@ -61,7 +61,15 @@ std::string SoakServices::PollKey() {
     return key;
   }
   ++figures_.keysRead;
-  figures_.longestKeyRun = std::max(figures_.longestKeyRun, ++keyRun_);
+  const auto sent = feeder_.counts();
+  const std::uint64_t pressed = sent.keys + sent.repeats;
+  if (keyRun_++ == 0) {
+    // This key was pending before the run began, so it is not one pressed during it.
+    pressedAtRunStart_ = pressed;
+  }
+  const std::uint64_t pressedDuringRun = pressed - pressedAtRunStart_;
+  if (keyRun_ > pressedDuringRun)
+    figures_.longestKeyBacklog = std::max(figures_.longestKeyBacklog, keyRun_ - pressedDuringRun);
   if (flooding_)
     ++figures_.floodKeysRead.back();
   figures_.lastKey = key;

@@ -53,8 +53,10 @@ class SoakServices final : public ConsoleServices {
     int picturesStarted = 0;
     int waitsForAKey = 0;
     std::uint64_t keysRead = 0;
-    // The most keys the program read one after another with none pending between them.
-    std::uint64_t longestKeyRun = 0;
+    // The most keys the program read one after another with none pending between them, beyond
+    // those pressed while it read them: what the queue held at the start of such a run. A run
+    // may be longer on a slow machine, where a held key's repeats come as fast as it reads.
+    std::uint64_t longestKeyBacklog = 0;
     // For each flood, the keys read from it on until the queue ran dry.
     std::vector<std::uint64_t> floodKeysRead;
     std::string lastKey;
@@ -87,6 +89,8 @@ class SoakServices final : public ConsoleServices {
   std::size_t floods_ = 0;
   bool flooding_ = false;
   std::uint64_t keyRun_ = 0;
+  // Keys and repeats the feeder had pressed when the run of keys read began.
+  std::uint64_t pressedAtRunStart_ = 0;
   Figures figures_;
 };
 
