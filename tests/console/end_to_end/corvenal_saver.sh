@@ -282,8 +282,16 @@ case $check in
   sharp-full-screen)
     # --sharp on the full screen: the title screen as ever, then sharp pictures.
     start_program --sharp --seed "$seed"
-    sleep 1
-    xdotool key x
+    # The pictures begin once the title screen has taken a key, as their seed lines tell; a key
+    # typed before its window is up is lost, which on a loaded machine may take a while, so the
+    # key is typed again until they begin (a second one only abandons a picture).
+    deadline=$(($(now) + 10000))
+    until grep -q '^picture 1 ' "$work/seeds"; do
+      kill -0 "$pid" 2>/dev/null || fail "the program ended at a key other than SPACE"
+      [ "$(now)" -lt "$deadline" ] || fail "no picture began within 10 s of typing a key"
+      xdotool key x
+      sleep 0.5
+    done
     wait_for_sharp_picture root
     xdotool key space
     expect_end 1000 0
