@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "sdl_test_environment.h"
+#include "support/forwarding_console_services.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
 #include "volutrix/platform/console/sdl_console_services.h"
@@ -44,10 +45,10 @@ struct SpaceCase {
 
 // The real services, with the keys of one case typed at the program's own moments: "a" and SPACE
 // at the first wait for a key, and no second wait, since the SPACE must end the program first.
-class TypingServices final : public ConsoleServices {
+class TypingServices final : public testing::ForwardingConsoleServices<SdlConsoleServices> {
  public:
   TypingServices(SdlConsoleServices& services, SpaceTyped typed)
-      : services_(services), typed_(typed) {}
+      : ForwardingConsoleServices(services), typed_(typed) {}
 
   void SetGraphicsMode() override {
     services_.SetGraphicsMode();
@@ -58,22 +59,10 @@ class TypingServices final : public ConsoleServices {
     enter.key.keysym.sym = SDLK_RETURN;
     SDL_PushEvent(&enter);
   }
-  void SetColour(PaletteColour colour) override { services_.SetColour(colour); }
-  void MoveCursor(int row, int column) override { services_.MoveCursor(row, column); }
-  void PrintLine(std::string_view text) override { services_.PrintLine(text); }
   void ClearScreen() override {
     picturesAfterTheWait_ += waits_ > 0 ? 1 : 0;
     services_.ClearScreen();
   }
-  void SetLogicalWindow() override { services_.SetLogicalWindow(); }
-  void PlotPoint(float x, float y, PaletteColour colour) override {
-    services_.PlotPoint(x, y, colour);
-  }
-  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
-    services_.DrawLine(x1, y1, x2, y2, colour);
-  }
-  std::string PollKey() override { return services_.PollKey(); }
-  double ClockSeconds() override { return services_.ClockSeconds(); }
   void PauseSeconds(int seconds) override {
     if (seconds != 0) {
       services_.PauseSeconds(seconds);
@@ -88,15 +77,11 @@ class TypingServices final : public ConsoleServices {
     services_.PauseSeconds(seconds);
     SDL_RemoveTimer(timer);
   }
-  void WaitSeconds(double seconds) override { services_.WaitSeconds(seconds); }
   void PlayTune(std::string_view tune) override {
     if (waits_ > 0 && typed_ == SpaceTyped::DuringTheNextPicturesTone)
       PushCharacterKey(SDLK_SPACE, " ");
     services_.PlayTune(tune);
   }
-  void SeedRandom(std::uint32_t seed) override { services_.SeedRandom(seed); }
-  float NextRandom() override { return services_.NextRandom(); }
-  [[noreturn]] void EndProgram() override { services_.EndProgram(); }
 
   int picturesAfterTheWait() const { return picturesAfterTheWait_; }
 
@@ -140,7 +125,6 @@ class TypingServices final : public ConsoleServices {
     return 0;
   }
 
-  SdlConsoleServices& services_;
   const SpaceTyped typed_;
   Typing typing_{};
   int waits_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform_console/sdl_test_environment.h"
+#include "support/forwarding_console_services.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
 #include "volutrix/geometry/picture_constants.h"
@@ -23,15 +24,11 @@ namespace {
 // The real services, seen through a layer that keeps the screen as it stands when picture
 // `picture` is complete: at the clearing that begins the picture after it, which then ends the
 // program.
-class PictureTaker final : public ConsoleServices {
+class PictureTaker final : public testing::ForwardingConsoleServices<SdlConsoleServices> {
  public:
   PictureTaker(SdlConsoleServices& services, int picture)
-      : services_(services), clearsToTake_(picture + 2) {}
+      : ForwardingConsoleServices(services), clearsToTake_(picture + 2) {}
 
-  void SetGraphicsMode() override { services_.SetGraphicsMode(); }
-  void SetColour(PaletteColour colour) override { services_.SetColour(colour); }
-  void MoveCursor(int row, int column) override { services_.MoveCursor(row, column); }
-  void PrintLine(std::string_view text) override { services_.PrintLine(text); }
   void ClearScreen() override {
     // The first clearing comes before the logical window is set, one more begins every picture.
     if (++clears_ == clearsToTake_) {
@@ -41,26 +38,10 @@ class PictureTaker final : public ConsoleServices {
     }
     services_.ClearScreen();
   }
-  void SetLogicalWindow() override { services_.SetLogicalWindow(); }
-  void PlotPoint(float x, float y, PaletteColour colour) override {
-    services_.PlotPoint(x, y, colour);
-  }
-  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) override {
-    services_.DrawLine(x1, y1, x2, y2, colour);
-  }
-  std::string PollKey() override { return services_.PollKey(); }
-  double ClockSeconds() override { return services_.ClockSeconds(); }
-  void PauseSeconds(int seconds) override { services_.PauseSeconds(seconds); }
-  void WaitSeconds(double seconds) override { services_.WaitSeconds(seconds); }
-  void PlayTune(std::string_view tune) override { services_.PlayTune(tune); }
-  void SeedRandom(std::uint32_t seed) override { services_.SeedRandom(seed); }
-  float NextRandom() override { return services_.NextRandom(); }
-  [[noreturn]] void EndProgram() override { services_.EndProgram(); }
 
   std::vector<PaletteColour> taken;
 
  private:
-  SdlConsoleServices& services_;
   int clears_ = 0;
   const int clearsToTake_;
 };
