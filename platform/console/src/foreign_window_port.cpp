@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "volutrix/platform/console/foreign_window_console_services.h"
+#include "volutrix/platform/console/foreign_window_port.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,10 +17,8 @@
 #include <cstdlib>
 
 #include "volutrix/platform/console/display_loss.h"
-#include "volutrix/platform/console/local_clock.h"
 #include "volutrix/platform/console/output_bound.h"
 #include "volutrix/platform/console/picture_fit.h"
-#include "volutrix/platform/console/wait_timeout.h"
 
 namespace volutrix {
 
@@ -32,18 +30,14 @@ constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 constexpr std::uint32_t kChannelMask = 0xFF;
 
-// While drawing, the window's events and the signals are looked at this often: an end is noticed
-// at once as far as anyone can tell, and a key poll stays cheap.
-constexpr auto kEventInterval = std::chrono::milliseconds(1);
 // A changed picture reaches the window at most this often while it is being drawn.
 constexpr auto kRefreshInterval = std::chrono::microseconds(1'000'000 / 60);
-constexpr double kLongestWaitSeconds = 86400;
 // Output rows sent to the display in one request.
 constexpr int kBandRows = 64;
 constexpr int kBitsPerPixel32 = 32;
 
 // Signal handlers and Xlib's error handlers are process-wide, so what they learn lives here; the
-// one set of services that installs them is its only reader.
+// one port that installs them is its only reader.
 volatile std::sig_atomic_t endRequested = 0;
 int wakeWriteEnd = -1;
 volatile std::sig_atomic_t windowLost = 0;
@@ -70,10 +64,8 @@ std::string WindowName(unsigned long window) {
   return text.data();
 }
 
-}  // namespace
-
-// Everything of Xlib's that the services hold, released in the reverse order of its making.
-struct ForeignWindowConsoleServices::Connection {
+// Everything of Xlib's that the port holds, released in the reverse order of its making.
+struct Connection {
   Display* display = nullptr;
   Window window = 0;
   GC gc = nullptr;
@@ -96,7 +88,7 @@ struct ForeignWindowConsoleServices::Connection {
 
   ~Connection() {
     if (image != nullptr) {
-      // The pixels belong to the services' band, not to the image.
+      // The pixels belong to the port's band, not to the image.
       image->data = nullptr;
       XDestroyImage(image);
     }
@@ -201,8 +193,226 @@ struct ForeignWindowConsoleServices::Connection {
   }
 };
 
-std::variant<std::unique_ptr<ForeignWindowConsoleServices>, std::string>
-ForeignWindowConsoleServices::Open(std::optional<unsigned long> window, std::string_view program) {
+
+// The window's events and pixels, for the console machine.
+class ForeignWindowPort final : public ConsolePort {
+ public:
+  explicit ForeignWindowPort(std::unique_ptr<Connection> connection);
+
+  void Show() override {}
+  void TakeEvents(int timeoutMilliseconds, PortEvents& events) override;
+  void Present(const ConsoleCanvas& canvas, const CanvasChange& change) override;
+  OutputSize Size() override { return {connection_->drawnWidth, connection_->drawnHeight}; }
+  Clock::duration RefreshInterval() const override { return kRefreshInterval; }
+
+ private:
+  void Record(const XEvent& event, PortEvents& events);
+  // Sends the window the box of the sharp picture.
+  void PresentSharp(const SharpPicture& picture, const raster::PixelBox& box);
+  // Sends the window the output pixels that show the screen's pixels in `box`.
+  void PresentScaled(const ConsoleScreen::Pixels& screen, const raster::PixelBox& box);
+  // Fills the columns [from, to) of `rows` output rows from `top` into the band.
+  void PaintBand(const ConsoleScreen::Pixels& screen, int top, int rows, int from, int to,
+                 int outputHeight);
+  void PaintBorders();
+
+  std::unique_ptr<Connection> connection_;
+  // One band of output rows at a time goes to the display, so that even a window of 7680x4320
+  // needs only a little memory.
+  std::vector<std::uint32_t> band_;
+  // The screen's column that each output column of the scaled picture shows.
+  std::vector<int> sourceColumns_;
+};
+
+// The picture's row that an output row of a picture `outputHeight` rows high shows: each output
+// pixel shows the picture's pixel under its centre.
+int SourceRow(int outputRow, int outputHeight) {
+  return (2 * outputRow + 1) * kConsoleScreenHeight / (2 * outputHeight);
+}
+
+ForeignWindowPort::ForeignWindowPort(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)) {
+  connection_->FindDrawnArea();
+  connection_->MakeImage(connection_->drawnWidth, band_);
+}
+
+void ForeignWindowPort::TakeEvents(int timeoutMilliseconds, PortEvents& events) {
+  Display* display = connection_->display;
+  if (timeoutMilliseconds > 0 && endRequested == 0 && XPending(display) == 0) {
+    std::array<pollfd, 2> watched = {
+        pollfd{ConnectionNumber(display), POLLIN, 0},
+        pollfd{connection_->wake[0], POLLIN, 0},
+    };
+    if (poll(watched.data(), watched.size(), timeoutMilliseconds) > 0 &&
+        (watched[1].revents & POLLIN) != 0) {
+      char drained = 0;
+      while (read(connection_->wake[0], &drained, 1) > 0) {
+      }
+    }
+  }
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    Record(event, events);
+  }
+  if (endRequested != 0 || windowLost != 0)
+    events.endRequested = true;
+}
+
+void ForeignWindowPort::Record(const XEvent& event, PortEvents& events) {
+  switch (event.type) {
+    case DestroyNotify:
+      if (event.xdestroywindow.window == connection_->window)
+        events.endRequested = true;
+      break;
+    case ConfigureNotify:
+      if (event.xconfigure.window == connection_->window) {
+        // A move matters too, to a window larger than is drawn: its part on the screen moves.
+        connection_->width = event.xconfigure.width;
+        connection_->height = event.xconfigure.height;
+        if (connection_->FindDrawnArea()) {
+          connection_->MakeImage(connection_->drawnWidth, band_);
+          events.showAgain = true;
+        }
+      }
+      break;
+    case Expose:
+      events.showAgain = events.showAgain || event.xexpose.count == 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void ForeignWindowPort::Present(const ConsoleCanvas& canvas, const CanvasChange& change) {
+  Connection& x = *connection_;
+  if (x.image == nullptr)
+    return;
+  if (canvas.showsSharp()) {
+    const SharpPicture& picture = canvas.sharp();
+    if (change.whole) {
+      PresentSharp(picture, {0, 0, picture.width() - 1, picture.height() - 1});
+    } else {
+      // The display paints a cleared window black itself, which costs far less than sending it
+      // every pixel.
+      if (change.cleared) {
+        XSetForeground(x.display, x.gc, x.pixels[0]);
+        XFillRectangle(x.display, x.window, x.gc, 0, 0, static_cast<unsigned int>(x.width),
+                       static_cast<unsigned int>(x.height));
+      }
+      PresentSharp(picture, change.box);
+    }
+  } else {
+    if (change.whole)
+      PaintBorders();
+    PresentScaled(canvas.screen().pixels(),
+                  change.whole ? raster::PixelBox{0, 0, kConsoleScreenWidth - 1,
+                                                  kConsoleScreenHeight - 1}
+                               : change.box);
+  }
+  XFlush(x.display);
+}
+
+void ForeignWindowPort::PresentSharp(const SharpPicture& picture, const raster::PixelBox& box) {
+  Connection& x = *connection_;
+  // A picture of another size than the drawn part is the machine's to draw anew first.
+  if (box.Empty() || picture.width() != x.drawnWidth || picture.height() != x.drawnHeight)
+    return;
+  const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
+  const auto stride = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
+  for (int top = box.top; top <= box.bottom; top += kBandRows) {
+    const int rows = std::min(kBandRows, box.bottom + 1 - top);
+    for (int row = 0; row < rows; ++row) {
+      const PaletteColour* source = picture.Row(top + row);
+      std::uint32_t* target = band_.data() + row * stride;
+      for (int column = box.left; column <= box.right; ++column) {
+        const unsigned long pixel = x.pixels[source[column] & kPaletteColourMask];
+        if (direct)
+          target[column] = static_cast<std::uint32_t>(pixel);
+        else
+          XPutPixel(x.image, column, row, pixel);
+      }
+    }
+    XPutImage(x.display, x.window, x.gc, x.image, box.left, 0, x.drawnX + box.left, x.drawnY + top,
+              static_cast<unsigned int>(box.right - box.left + 1), static_cast<unsigned int>(rows));
+  }
+}
+
+void ForeignWindowPort::PresentScaled(const ConsoleScreen::Pixels& screen,
+                                      const raster::PixelBox& box) {
+  Connection& x = *connection_;
+  const PictureArea area = FitPicture(x.drawnWidth, x.drawnHeight);
+  if (sourceColumns_.size() != std::size_t(area.width)) {
+    // Each output pixel shows the picture's pixel under its centre.
+    sourceColumns_.resize(std::size_t(area.width));
+    for (int column = 0; column < area.width; ++column)
+      sourceColumns_[std::size_t(column)] =
+          (2 * column + 1) * kConsoleScreenWidth / (2 * area.width);
+  }
+  // The output rows and columns that show the box's pixels.
+  int first = 0;
+  while (first < area.height && SourceRow(first, area.height) < box.top)
+    ++first;
+  int end = first;
+  while (end < area.height && SourceRow(end, area.height) <= box.bottom)
+    ++end;
+  const auto columnsFrom = std::lower_bound(sourceColumns_.begin(), sourceColumns_.end(), box.left);
+  const auto columnsTo = std::upper_bound(columnsFrom, sourceColumns_.end(), box.right);
+  const int from = int(columnsFrom - sourceColumns_.begin());
+  const int to = int(columnsTo - sourceColumns_.begin());
+  if (from >= to)
+    return;
+  for (int top = first; top < end; top += kBandRows) {
+    const int rows = std::min(kBandRows, end - top);
+    PaintBand(screen, top, rows, from, to, area.height);
+    XPutImage(x.display, x.window, x.gc, x.image, from, 0, x.drawnX + area.x + from,
+              x.drawnY + area.y + top, static_cast<unsigned int>(to - from),
+              static_cast<unsigned int>(rows));
+  }
+}
+
+void ForeignWindowPort::PaintBand(const ConsoleScreen::Pixels& screen, int top, int rows, int from,
+                                  int to, int outputHeight) {
+  Connection& x = *connection_;
+  const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
+  const auto width = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
+  for (int row = 0; row < rows; ++row) {
+    const PaletteColour* source =
+        screen.data() + std::ptrdiff_t(SourceRow(top + row, outputHeight)) * kConsoleScreenWidth;
+    std::uint32_t* target = band_.data() + row * width;
+    for (int column = from; column < to; ++column) {
+      const unsigned long pixel =
+          x.pixels[source[sourceColumns_[std::size_t(column)]] & kPaletteColourMask];
+      if (direct)
+        target[column] = static_cast<std::uint32_t>(pixel);
+      else
+        XPutPixel(x.image, column, row, pixel);
+    }
+  }
+}
+
+void ForeignWindowPort::PaintBorders() {
+  Connection& x = *connection_;
+  PictureArea area = FitPicture(x.drawnWidth, x.drawnHeight);
+  area.x += x.drawnX;
+  area.y += x.drawnY;
+  XSetForeground(x.display, x.gc, x.pixels[0]);
+  const auto fill = [&x](int left, int top, int width, int height) {
+    if (width > 0 && height > 0) {
+      XFillRectangle(x.display, x.window, x.gc, left, top, static_cast<unsigned int>(width),
+                     static_cast<unsigned int>(height));
+    }
+  };
+  fill(0, 0, x.width, area.y);
+  fill(0, area.y + area.height, x.width, x.height - area.y - area.height);
+  fill(0, area.y, area.x, area.height);
+  fill(area.x + area.width, area.y, x.width - area.x - area.width, area.height);
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<ConsoleMachine>, std::string> OpenForeignWindowConsole(
+    std::optional<unsigned long> window, std::string_view program) {
   auto connection = std::make_unique<Connection>();
   if (!connection->CatchSignals())
     return std::string("cannot watch for the signals that end it");
@@ -239,277 +449,9 @@ ForeignWindowConsoleServices::Open(std::optional<unsigned long> window, std::str
   XSync(connection->display, False);
   if (windowLost != 0)
     return "there is no window " + name + " on the display";
-  return std::make_unique<ForeignWindowConsoleServices>(std::move(connection));
-}
-
-ForeignWindowConsoleServices::ForeignWindowConsoleServices(std::unique_ptr<Connection> connection)
-    : connection_(std::move(connection)) {
-  connection_->FindDrawnArea();
-  connection_->MakeImage(connection_->drawnWidth, band_);
-  canvas_.sharp().Resize(connection_->drawnWidth, connection_->drawnHeight);
-}
-
-ForeignWindowConsoleServices::~ForeignWindowConsoleServices() = default;
-
-void ForeignWindowConsoleServices::SetGraphicsMode() {
-  canvas_.Reset();
-  shown_ = true;
-  wholePictureStale_ = true;
-  PaintBorders();
-  Present();
-}
-
-std::string ForeignWindowConsoleServices::PollKey() {
-  const auto now = Clock::now();
-  if (now - lastEvents_ >= kEventInterval)
-    HandleEvents();
-  if (now - lastPresent_ >= kRefreshInterval)
-    PresentIfChanged();
-  // The window's owner has the keyboard.
-  return {};
-}
-
-double ForeignWindowConsoleServices::ClockSeconds() {
-  return LocalSecondsSinceMidnight();
-}
-
-void ForeignWindowConsoleServices::PauseSeconds(int seconds) {
-  PresentIfChanged();
-  // No key ever comes, so a pause for a key press lasts until the program is ended.
-  const auto deadline =
-      seconds == 0 ? Clock::time_point::max() : Clock::now() + std::chrono::seconds(seconds);
-  if (seconds >= 0)
-    WaitUntil(deadline);
-}
-
-void ForeignWindowConsoleServices::WaitSeconds(double seconds) {
-  PresentIfChanged();
-  // Also refuses NaN; a day is more than any caller asks for and keeps the deadline in range.
-  if (!(seconds > 0))
-    return;
-  const auto length = std::chrono::duration<double>(std::min(seconds, kLongestWaitSeconds));
-  WaitUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(length));
-}
-
-void ForeignWindowConsoleServices::PlayTune(std::string_view tune) {
-  WaitSeconds(TuneSeconds(ParseTune(tune, tuneSettings_)));
-}
-
-void ForeignWindowConsoleServices::EndProgram() {
-  connection_.reset();
-  throw ProgramEnd{0};
-}
-
-void ForeignWindowConsoleServices::HandleEvents() {
-  lastEvents_ = Clock::now();
-  if (endRequested != 0)
-    EndProgram();
-  Display* display = connection_->display;
-  bool repaint = false;
-  while (XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    switch (event.type) {
-      case DestroyNotify:
-        if (event.xdestroywindow.window == connection_->window)
-          EndProgram();
-        break;
-      case ConfigureNotify:
-        if (event.xconfigure.window == connection_->window) {
-          // A move matters too, to a window larger than is drawn: its part on the screen moves.
-          connection_->width = event.xconfigure.width;
-          connection_->height = event.xconfigure.height;
-          if (connection_->FindDrawnArea()) {
-            connection_->MakeImage(connection_->drawnWidth, band_);
-            canvas_.sharp().Resize(connection_->drawnWidth, connection_->drawnHeight);
-            repaint = true;
-          }
-        }
-        break;
-      case Expose:
-        repaint = repaint || event.xexpose.count == 0;
-        break;
-      default:
-        break;
-    }
-  }
-  if (windowLost != 0)
-    EndProgram();
-  if (repaint) {
-    wholePictureStale_ = true;
-    if (canvas_.showsSharp()) {
-      // All of it goes, so what changed meanwhile needs no sending of its own.
-      canvas_.sharp().TakeCleared();
-      canvas_.sharp().TakeChanged();
-      PresentSharp({0, 0, connection_->drawnWidth - 1, connection_->drawnHeight - 1});
-      XFlush(display);
-    } else {
-      PaintBorders();
-      Present();
-    }
-  }
-}
-
-void ForeignWindowConsoleServices::WaitUntil(Clock::time_point deadline) {
-  for (;;) {
-    HandleEvents();
-    XFlush(connection_->display);
-    const auto now = Clock::now();
-    if (now >= deadline)
-      return;
-    const int timeout = WaitTimeoutMilliseconds(deadline, now);
-    std::array<pollfd, 2> watched = {
-        pollfd{ConnectionNumber(connection_->display), POLLIN, 0},
-        pollfd{connection_->wake[0], POLLIN, 0},
-    };
-    if (poll(watched.data(), watched.size(), timeout) > 0 && (watched[1].revents & POLLIN) != 0) {
-      char drained = 0;
-      while (read(connection_->wake[0], &drained, 1) > 0) {
-      }
-    }
-  }
-}
-
-void ForeignWindowConsoleServices::PresentIfChanged() {
-  if (canvas_.TakeChanged())
-    Present();
-}
-
-void ForeignWindowConsoleServices::Present() {
-  lastPresent_ = Clock::now();
-  if (!shown_ || connection_->image == nullptr)
-    return;
-  if (canvas_.showsSharp()) {
-    // The display paints a cleared window black itself, which costs far less than sending it
-    // every pixel.
-    if (canvas_.sharp().TakeCleared()) {
-      Connection& x = *connection_;
-      XSetForeground(x.display, x.gc, x.pixels[0]);
-      XFillRectangle(x.display, x.window, x.gc, 0, 0, static_cast<unsigned int>(x.width),
-                     static_cast<unsigned int>(x.height));
-    }
-    PresentSharp(canvas_.sharp().TakeChanged());
-  } else {
-    PresentScaled();
-  }
-  XFlush(connection_->display);
-}
-
-void ForeignWindowConsoleServices::PresentSharp(const raster::PixelBox& box) {
-  Connection& x = *connection_;
-  if (box.Empty())
-    return;
-  const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
-  const auto stride = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
-  for (int top = box.top; top <= box.bottom; top += kBandRows) {
-    const int rows = std::min(kBandRows, box.bottom + 1 - top);
-    for (int row = 0; row < rows; ++row) {
-      const PaletteColour* source = canvas_.sharp().Row(top + row);
-      std::uint32_t* target = band_.data() + row * stride;
-      for (int column = box.left; column <= box.right; ++column) {
-        const unsigned long pixel = x.pixels[source[column] & kPaletteColourMask];
-        if (direct)
-          target[column] = static_cast<std::uint32_t>(pixel);
-        else
-          XPutPixel(x.image, column, row, pixel);
-      }
-    }
-    XPutImage(x.display, x.window, x.gc, x.image, box.left, 0, x.drawnX + box.left, x.drawnY + top,
-              static_cast<unsigned int>(box.right - box.left + 1), static_cast<unsigned int>(rows));
-  }
-}
-
-void ForeignWindowConsoleServices::PresentScaled() {
-  Connection& x = *connection_;
-  const PictureArea area = FitPicture(x.drawnWidth, x.drawnHeight);
-  if (sourceColumns_.size() != std::size_t(area.width)) {
-    // Each output pixel shows the picture's pixel under its centre.
-    sourceColumns_.resize(std::size_t(area.width));
-    for (int column = 0; column < area.width; ++column)
-      sourceColumns_[std::size_t(column)] =
-          (2 * column + 1) * kConsoleScreenWidth / (2 * area.width);
-  }
-  const auto& pixels = canvas_.screen().pixels();
-  for (int top = 0; top < area.height; top += kBandRows) {
-    const int rows = std::min(kBandRows, area.height - top);
-    // Only the columns of the band's rows that changed since the window last got them are sent.
-    int first = kConsoleScreenWidth, last = -1;
-    for (int row = top; row < top + rows; ++row) {
-      const int sourceRow = SourceRow(row, area.height);
-      const auto begin = std::ptrdiff_t(sourceRow) * kConsoleScreenWidth;
-      const auto* now = pixels.data() + begin;
-      const auto* sent = presented_.data() + begin;
-      if (!wholePictureStale_ && std::equal(now, now + kConsoleScreenWidth, sent))
-        continue;
-      int left = 0, right = kConsoleScreenWidth - 1;
-      if (!wholePictureStale_) {
-        while (now[left] == sent[left])
-          ++left;
-        while (now[right] == sent[right])
-          --right;
-      }
-      first = std::min(first, left);
-      last = std::max(last, right);
-    }
-    if (last < 0)
-      continue;
-    const auto columnsFrom = std::lower_bound(sourceColumns_.begin(), sourceColumns_.end(), first);
-    const auto columnsTo = std::upper_bound(columnsFrom, sourceColumns_.end(), last);
-    const int from = int(columnsFrom - sourceColumns_.begin());
-    const int to = int(columnsTo - sourceColumns_.begin());
-    if (from < to) {
-      PaintBand(top, rows, from, to, area.height);
-      XPutImage(x.display, x.window, x.gc, x.image, from, 0, x.drawnX + area.x + from,
-                x.drawnY + area.y + top, static_cast<unsigned int>(to - from),
-                static_cast<unsigned int>(rows));
-    }
-  }
-  // The band's rows that map to a changed picture row were all sent above.
-  presented_ = pixels;
-  wholePictureStale_ = false;
-}
-
-int ForeignWindowConsoleServices::SourceRow(int outputRow, int outputHeight) {
-  return (2 * outputRow + 1) * kConsoleScreenHeight / (2 * outputHeight);
-}
-
-void ForeignWindowConsoleServices::PaintBand(int top, int rows, int from, int to,
-                                             int outputHeight) {
-  Connection& x = *connection_;
-  const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
-  const auto& pixels = canvas_.screen().pixels();
-  const auto width = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
-  for (int row = 0; row < rows; ++row) {
-    const PaletteColour* source =
-        pixels.data() + std::ptrdiff_t(SourceRow(top + row, outputHeight)) * kConsoleScreenWidth;
-    std::uint32_t* target = band_.data() + row * width;
-    for (int column = from; column < to; ++column) {
-      const unsigned long pixel =
-          x.pixels[source[sourceColumns_[std::size_t(column)]] & kPaletteColourMask];
-      if (direct)
-        target[column] = static_cast<std::uint32_t>(pixel);
-      else
-        XPutPixel(x.image, column, row, pixel);
-    }
-  }
-}
-
-void ForeignWindowConsoleServices::PaintBorders() {
-  Connection& x = *connection_;
-  PictureArea area = FitPicture(x.drawnWidth, x.drawnHeight);
-  area.x += x.drawnX;
-  area.y += x.drawnY;
-  XSetForeground(x.display, x.gc, x.pixels[0]);
-  const auto fill = [&x](int left, int top, int width, int height) {
-    if (width > 0 && height > 0) {
-      XFillRectangle(x.display, x.window, x.gc, left, top, static_cast<unsigned int>(width),
-                     static_cast<unsigned int>(height));
-    }
-  };
-  fill(0, 0, x.width, area.y);
-  fill(0, area.y + area.height, x.width, x.height - area.y - area.height);
-  fill(0, area.y, area.x, area.height);
-  fill(area.x + area.width, area.y, x.width - area.x - area.width, area.height);
+  // A screensaver draws its pictures sharp.
+  return std::make_unique<ConsoleMachine>(std::make_unique<ForeignWindowPort>(std::move(connection)),
+                                          true);
 }
 
 }  // namespace volutrix
