@@ -110,7 +110,8 @@ void PictureInMemory(benchmark::State& state) {
 }
 
 void PictureThroughSdlBackend(benchmark::State& state) {
-  auto& [services, inspection] = TheBackend();
+  ConsoleMachine& services = TheBackend().services;
+  SdlWindowInspection& inspection = TheBackend().inspection;
   ConsoleSurface surface(services);
   std::int64_t segments = 0;
   const auto presentsBefore = inspection.presentCount();
@@ -135,7 +136,8 @@ void DrawNextPicture(ConsoleServices& services, DrawingSurface<ConsoleEdition>& 
 
 // The present that shows a freshly drawn picture, as before the tune or the pause that follows it.
 void PresentAfterPicture(benchmark::State& state) {
-  auto& [services, inspection] = TheBackend();
+  ConsoleMachine& services = TheBackend().services;
+  SdlWindowInspection& inspection = TheBackend().inspection;
   ConsoleSurface surface(services);
   std::size_t next = 0;
   for (auto _ : state) {
@@ -148,7 +150,8 @@ void PresentAfterPicture(benchmark::State& state) {
 
 // What SDL itself costs to bring the same rectangles to the display, after the same pictures.
 void PlainUpdateAfterPicture(benchmark::State& state) {
-  auto& [services, inspection] = TheBackend();
+  ConsoleMachine& services = TheBackend().services;
+  SdlWindowInspection& inspection = TheBackend().inspection;
   ConsoleSurface surface(services);
   // Two rounds learn the rectangle that the present after each picture brings to the display,
   // each picture following the one before it in turn as in the timed rounds.

@@ -180,6 +180,15 @@ TEST_F(ConsoleMachineTest, KeysComeOutOldestFirst) {
   EXPECT_EQ(machine_->PollKey(), "");
 }
 
+// Between its full looks at the output, once a millisecond, a key poll still takes what the port
+// holds already.
+TEST_F(ConsoleMachineTest, AKeyPollTakesWhatThePortHoldsAtOnce) {
+  Start({{At(std::chrono::microseconds(300)), What::Key, "k"}});
+  EXPECT_EQ(machine_->PollKey(), "");
+  Spend(std::chrono::microseconds(300));
+  EXPECT_EQ(machine_->PollKey(), "k");
+}
+
 struct EndCase {
   const char* name;
   void (*operation)(ConsoleServices&);

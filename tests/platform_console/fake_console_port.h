@@ -79,6 +79,10 @@ class FakePort final : public ConsolePort {
       FakeTime::now = std::max(FakeTime::now, script_[next_].at);
     else
       FakeTime::now = until;
+    TakeQueuedEvents(events);
+  }
+  // What has happened by now, as a queue that the port keeps holds it.
+  void TakeQueuedEvents(PortEvents& events) override {
     for (; next_ < script_.size() && script_[next_].at <= FakeTime::now; ++next_) {
       const ScriptedEvent& event = script_[next_];
       switch (event.what) {

@@ -56,8 +56,12 @@ void ConsoleMachine::ClearScreen() {
 
 std::string ConsoleMachine::PollKey() {
   const auto now = now_();
-  if (now - lastEvents_ >= kEventInterval)
+  if (now - lastEvents_ >= kEventInterval) {
     TakeEvents(0);
+  } else {
+    port_->TakeQueuedEvents(events_);
+    ActOnEvents();
+  }
   if (now - lastPresent_ >= port_->RefreshInterval())
     Present(false);
   return events_.keys.Pop();
@@ -106,6 +110,10 @@ void ConsoleMachine::EndProgram() {
 void ConsoleMachine::TakeEvents(int timeoutMilliseconds) {
   port_->TakeEvents(timeoutMilliseconds, events_);
   lastEvents_ = now_();
+  ActOnEvents();
+}
+
+void ConsoleMachine::ActOnEvents() {
   if (events_.endRequested)
     EndProgram();
   if (std::exchange(events_.showAgain, false))

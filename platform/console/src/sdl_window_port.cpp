@@ -255,10 +255,15 @@ void SdlWindowPort::TakeEvents(int timeoutMilliseconds, PortEvents& events) {
   if (timeoutMilliseconds > 0 && SDL_WaitEventTimeout(&event, timeoutMilliseconds) != 0)
     Record(event, events);
   SDL_PumpEvents();
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-    Record(event, events);
+  TakeQueuedEvents(events);
   ReturnToFullScreenOnceSettled();
   events.showAgain = events.showAgain || std::exchange(showAgain_, false);
+}
+
+void SdlWindowPort::TakeQueuedEvents(PortEvents& events) {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    Record(event, events);
 }
 
 void SdlWindowPort::Record(const SDL_Event& event, PortEvents& events) {
@@ -301,6 +306,9 @@ void SdlWindowPort::Record(const SDL_Event& event, PortEvents& events) {
 }
 
 OutputSize SdlWindowPort::Size() {
+  // The sharp picture is written 1:1 into the window's pixels.
+  if (SDL_Surface* output = Output())
+    return {output->w, output->h};
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   return {std::max(width, 1), std::max(height, 1)};

@@ -58,6 +58,8 @@ class ConsoleMachine final : public ConsoleServices {
 
   // Takes what happened at the output, waiting at most `timeoutMilliseconds`, and acts on it.
   void TakeEvents(int timeoutMilliseconds);
+  // Acts on what the output recorded.
+  void ActOnEvents();
   // What every wait begins with: keys typed before the call are pending already, and what has
   // been drawn goes to the output.
   void BeginWait();

@@ -68,6 +68,9 @@ class ConsolePort {
   // Records what happened, waiting at most `timeoutMilliseconds` for the first thing to happen;
   // with 0, only what has happened already.
   virtual void TakeEvents(int timeoutMilliseconds, PortEvents& events) = 0;
+  // Records what has reached the port already and costs next to nothing to take: the machine
+  // asks for it at every key poll, and takes the events in full only every millisecond.
+  virtual void TakeQueuedEvents(PortEvents&) {}
   // Brings the change of the canvas to the output, as far as it can be seen.
   virtual void Present(const ConsoleCanvas& canvas, const CanvasChange& change) = 0;
   // The size the sharp picture is drawn at.

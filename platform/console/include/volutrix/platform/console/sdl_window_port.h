@@ -63,6 +63,7 @@ class SdlWindowPort final : public ConsolePort {
 
   void Show() override;
   void TakeEvents(int timeoutMilliseconds, PortEvents& events) override;
+  void TakeQueuedEvents(PortEvents& events) override;
   void Present(const ConsoleCanvas& canvas, const CanvasChange& change) override;
   OutputSize Size() override;
   Clock::duration RefreshInterval() const override { return refreshInterval_; }
