@@ -1,203 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/platform/console/foreign_window_port.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cerrno>
-#include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
+#include <cstdint>
+#include <vector>
 
-#include "volutrix/platform/console/display_loss.h"
-#include "volutrix/platform/console/output_bound.h"
+#include "volutrix/platform/console/console_port.h"
 #include "volutrix/platform/console/picture_fit.h"
+#include "volutrix/platform/console/x_window_connection.h"
 
 namespace volutrix {
 
 namespace {
 
-// X colours have 16 bits a channel: 0xAB becomes 0xABAB.
-constexpr unsigned short kChannelTo16Bits = 257;
-constexpr int kRedShift = 16;
-constexpr int kGreenShift = 8;
-constexpr std::uint32_t kChannelMask = 0xFF;
-
 // A changed picture reaches the window at most this often while it is being drawn.
 constexpr auto kRefreshInterval = std::chrono::microseconds(1'000'000 / 60);
-// Output rows sent to the display in one request.
-constexpr int kBandRows = 64;
-constexpr int kBitsPerPixel32 = 32;
-
-// Signal handlers and Xlib's error handlers are process-wide, so what they learn lives here; the
-// one port that installs them is its only reader.
-volatile std::sig_atomic_t endRequested = 0;
-int wakeWriteEnd = -1;
-volatile std::sig_atomic_t windowLost = 0;
-
-void RequestEnd(int) {
-  const int savedErrno = errno;
-  endRequested = 1;
-  if (wakeWriteEnd >= 0) {
-    const char wake = 0;
-    [[maybe_unused]] const ssize_t written = write(wakeWriteEnd, &wake, 1);
-  }
-  errno = savedErrno;
-}
-
-// Every request goes to the one window, so an error means that it is no longer there to draw in.
-int RememberError(Display*, XErrorEvent*) {
-  windowLost = 1;
-  return 0;
-}
-
-std::string WindowName(unsigned long window) {
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "0x%lx", window);
-  return text.data();
-}
-
-// Everything of Xlib's that the port holds, released in the reverse order of its making.
-struct Connection {
-  Display* display = nullptr;
-  Window window = 0;
-  GC gc = nullptr;
-  Visual* visual = nullptr;
-  unsigned int depth = 0;
-  int width = 0;
-  int height = 0;
-  // The part of the window that the pictures are drawn in: all of it, unless it has more pixels
-  // than the program draws into; then the part of it on the screen, or the middle of that part
-  // as large as the bound allows. Nobody sees the rest, which stays black.
-  int drawnX = 0;
-  int drawnY = 0;
-  int drawnWidth = 1;
-  int drawnHeight = 1;
-  std::array<unsigned long, kPcPalette.size()> pixels{};
-  XImage* image = nullptr;
-  std::array<int, 2> wake = {-1, -1};
-  struct sigaction previousTerm {};
-  struct sigaction previousInt {};
-
-  ~Connection() {
-    if (image != nullptr) {
-      // The pixels belong to the port's band, not to the image.
-      image->data = nullptr;
-      XDestroyImage(image);
-    }
-    if (gc != nullptr)
-      XFreeGC(display, gc);
-    if (display != nullptr)
-      XCloseDisplay(display);
-    XSetErrorHandler(nullptr);
-    XSetIOErrorHandler(nullptr);
-    sigaction(SIGTERM, &previousTerm, nullptr);
-    sigaction(SIGINT, &previousInt, nullptr);
-    wakeWriteEnd = -1;
-    for (const int end : wake) {
-      if (end >= 0)
-        close(end);
-    }
-  }
-
-  // The signals that end the program only raise a flag and wake a waiting poll.
-  bool CatchSignals() {
-    if (pipe2(wake.data(), O_CLOEXEC | O_NONBLOCK) != 0)
-      return false;
-    wakeWriteEnd = wake[1];
-    endRequested = 0;
-    struct sigaction action {};
-    action.sa_handler = RequestEnd;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return sigaction(SIGTERM, &action, &previousTerm) == 0 &&
-           sigaction(SIGINT, &action, &previousInt) == 0;
-  }
-
-  // The palette's colours as the window's colour map holds them; one that cannot be had there
-  // falls back to black or white, whichever is nearer.
-  void AllocatePalette(Colormap colormap) {
-    const int screen = DefaultScreen(display);
-    for (std::size_t colour = 0; colour < kPcPalette.size(); ++colour) {
-      const std::uint32_t rgb = kPcPalette[colour];
-      XColor wanted{};
-      wanted.red =
-          static_cast<unsigned short>(((rgb >> kRedShift) & kChannelMask) * kChannelTo16Bits);
-      wanted.green =
-          static_cast<unsigned short>(((rgb >> kGreenShift) & kChannelMask) * kChannelTo16Bits);
-      wanted.blue = static_cast<unsigned short>((rgb & kChannelMask) * kChannelTo16Bits);
-      if (XAllocColor(display, colormap, &wanted) != 0)
-        pixels[colour] = wanted.pixel;
-      else
-        pixels[colour] = colour < kPcPalette.size() / 2 ? BlackPixel(display, screen)
-                                                        : WhitePixel(display, screen);
-    }
-  }
-
-  // Finds the part of the window to draw in anew; true when it is not the part it was.
-  bool FindDrawnArea() {
-    int left = 0, top = 0, right = width, bottom = height;
-    if (std::int64_t{width} * height > kLargestOutputPixels) {
-      int rootX = 0, rootY = 0;
-      Window child = 0;
-      XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
-                            &child);
-      const int screen = DefaultScreen(display);
-      left = std::clamp(-rootX, 0, width);
-      top = std::clamp(-rootY, 0, height);
-      right = std::clamp(DisplayWidth(display, screen) - rootX, left, width);
-      bottom = std::clamp(DisplayHeight(display, screen) - rootY, top, height);
-      const double partPixels = double(right - left) * double(bottom - top);
-      if (partPixels > double(kLargestOutputPixels)) {
-        const double shrink = std::sqrt(double(kLargestOutputPixels) / partPixels);
-        const int keptWidth = static_cast<int>((right - left) * shrink);
-        const int keptHeight = static_cast<int>((bottom - top) * shrink);
-        left += (right - left - keptWidth) / 2;
-        top += (bottom - top - keptHeight) / 2;
-        right = left + keptWidth;
-        bottom = top + keptHeight;
-      }
-    }
-    const int newWidth = std::max(1, right - left), newHeight = std::max(1, bottom - top);
-    const bool moved =
-        left != drawnX || top != drawnY || newWidth != drawnWidth || newHeight != drawnHeight;
-    drawnX = left;
-    drawnY = top;
-    drawnWidth = newWidth;
-    drawnHeight = newHeight;
-    return moved;
-  }
-
-  // A band of rows as wide as the window's drawn part, over `data`.
-  void MakeImage(int windowWidth, std::vector<std::uint32_t>& data) {
-    if (image != nullptr) {
-      image->data = nullptr;
-      XDestroyImage(image);
-    }
-    image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr,
-                         static_cast<unsigned int>(windowWidth), kBandRows, kBitsPerPixel32, 0);
-    if (image == nullptr)
-      return;
-    // The pixels are written in this machine's own order; Xlib turns them round for a display
-    // of the other order.
-    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    data.assign(std::size_t(image->bytes_per_line) * kBandRows / sizeof(std::uint32_t) + 1, 0);
-    image->data = reinterpret_cast<char*>(data.data());
-  }
-};
-
 
 // The window's events and pixels, for the console machine.
 class ForeignWindowPort final : public ConsolePort {
  public:
-  explicit ForeignWindowPort(std::unique_ptr<Connection> connection);
+  explicit ForeignWindowPort(std::unique_ptr<XWindowConnection> connection);
 
   void Show() override {}
   void TakeEvents(int timeoutMilliseconds, PortEvents& events) override;
@@ -216,7 +42,7 @@ class ForeignWindowPort final : public ConsolePort {
                  int outputHeight);
   void PaintBorders();
 
-  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<XWindowConnection> connection_;
   // One band of output rows at a time goes to the display, so that even a window of 7680x4320
   // needs only a little memory.
   std::vector<std::uint32_t> band_;
@@ -230,7 +56,7 @@ int SourceRow(int outputRow, int outputHeight) {
   return (2 * outputRow + 1) * kConsoleScreenHeight / (2 * outputHeight);
 }
 
-ForeignWindowPort::ForeignWindowPort(std::unique_ptr<Connection> connection)
+ForeignWindowPort::ForeignWindowPort(std::unique_ptr<XWindowConnection> connection)
     : connection_(std::move(connection)) {
   connection_->FindDrawnArea();
   connection_->MakeImage(connection_->drawnWidth, band_);
@@ -238,16 +64,14 @@ ForeignWindowPort::ForeignWindowPort(std::unique_ptr<Connection> connection)
 
 void ForeignWindowPort::TakeEvents(int timeoutMilliseconds, PortEvents& events) {
   Display* display = connection_->display;
-  if (timeoutMilliseconds > 0 && endRequested == 0 && XPending(display) == 0) {
+  if (timeoutMilliseconds > 0 && !XWindowConnection::EndRequested() && XPending(display) == 0) {
     std::array<pollfd, 2> watched = {
         pollfd{ConnectionNumber(display), POLLIN, 0},
         pollfd{connection_->wake[0], POLLIN, 0},
     };
     if (poll(watched.data(), watched.size(), timeoutMilliseconds) > 0 &&
         (watched[1].revents & POLLIN) != 0) {
-      char drained = 0;
-      while (read(connection_->wake[0], &drained, 1) > 0) {
-      }
+      connection_->DrainWakeUps();
     }
   }
   while (XPending(display) > 0) {
@@ -255,7 +79,7 @@ void ForeignWindowPort::TakeEvents(int timeoutMilliseconds, PortEvents& events) 
     XNextEvent(display, &event);
     Record(event, events);
   }
-  if (endRequested != 0 || windowLost != 0)
+  if (XWindowConnection::EndRequested() || XWindowConnection::WindowLost())
     events.endRequested = true;
 }
 
@@ -285,7 +109,7 @@ void ForeignWindowPort::Record(const XEvent& event, PortEvents& events) {
 }
 
 void ForeignWindowPort::Present(const ConsoleCanvas& canvas, const CanvasChange& change) {
-  Connection& x = *connection_;
+  XWindowConnection& x = *connection_;
   if (x.image == nullptr)
     return;
   if (canvas.showsSharp()) {
@@ -306,15 +130,15 @@ void ForeignWindowPort::Present(const ConsoleCanvas& canvas, const CanvasChange&
     if (change.whole)
       PaintBorders();
     PresentScaled(canvas.screen().pixels(),
-                  change.whole ? raster::PixelBox{0, 0, kConsoleScreenWidth - 1,
-                                                  kConsoleScreenHeight - 1}
-                               : change.box);
+                  change.whole
+                      ? raster::PixelBox{0, 0, kConsoleScreenWidth - 1, kConsoleScreenHeight - 1}
+                      : change.box);
   }
   XFlush(x.display);
 }
 
 void ForeignWindowPort::PresentSharp(const SharpPicture& picture, const raster::PixelBox& box) {
-  Connection& x = *connection_;
+  XWindowConnection& x = *connection_;
   // A picture of another size than the drawn part is the machine's to draw anew first.
   if (box.Empty() || picture.width() != x.drawnWidth || picture.height() != x.drawnHeight)
     return;
@@ -340,7 +164,7 @@ void ForeignWindowPort::PresentSharp(const SharpPicture& picture, const raster::
 
 void ForeignWindowPort::PresentScaled(const ConsoleScreen::Pixels& screen,
                                       const raster::PixelBox& box) {
-  Connection& x = *connection_;
+  XWindowConnection& x = *connection_;
   const PictureArea area = FitPicture(x.drawnWidth, x.drawnHeight);
   if (sourceColumns_.size() != std::size_t(area.width)) {
     // Each output pixel shows the picture's pixel under its centre.
@@ -373,7 +197,7 @@ void ForeignWindowPort::PresentScaled(const ConsoleScreen::Pixels& screen,
 
 void ForeignWindowPort::PaintBand(const ConsoleScreen::Pixels& screen, int top, int rows, int from,
                                   int to, int outputHeight) {
-  Connection& x = *connection_;
+  XWindowConnection& x = *connection_;
   const bool direct = x.image->bits_per_pixel == kBitsPerPixel32;
   const auto width = std::ptrdiff_t(x.image->bytes_per_line) / std::ptrdiff_t(sizeof band_[0]);
   for (int row = 0; row < rows; ++row) {
@@ -392,7 +216,7 @@ void ForeignWindowPort::PaintBand(const ConsoleScreen::Pixels& screen, int top, 
 }
 
 void ForeignWindowPort::PaintBorders() {
-  Connection& x = *connection_;
+  XWindowConnection& x = *connection_;
   PictureArea area = FitPicture(x.drawnWidth, x.drawnHeight);
   area.x += x.drawnX;
   area.y += x.drawnY;
@@ -413,45 +237,14 @@ void ForeignWindowPort::PaintBorders() {
 
 std::variant<std::unique_ptr<ConsoleMachine>, std::string> OpenForeignWindowConsole(
     std::optional<unsigned long> window, std::string_view program) {
-  auto connection = std::make_unique<Connection>();
-  if (!connection->CatchSignals())
-    return std::string("cannot watch for the signals that end it");
-  const char* display = std::getenv("DISPLAY");
-  connection->display = XOpenDisplay(nullptr);
-  if (connection->display == nullptr) {
-    return std::string("cannot open the display: ") +
-           (display == nullptr || *display == '\0' ? "DISPLAY is not set"
-                                                   : std::string("no X display at ") + display);
-  }
-  XSetErrorHandler(RememberError);
-  EndAtDisplayLoss(program);
-  windowLost = 0;
-  connection->window = window.value_or(DefaultRootWindow(connection->display));
-  const std::string name = WindowName(connection->window);
-  XWindowAttributes attributes{};
-  if (XGetWindowAttributes(connection->display, connection->window, &attributes) == 0 ||
-      windowLost != 0) {
-    return "there is no window " + name + " on the display";
-  }
-  if (attributes.c_class == InputOnly)
-    return "the window " + name + " cannot be drawn in";
-  connection->visual = attributes.visual;
-  connection->depth = static_cast<unsigned int>(attributes.depth);
-  connection->width = attributes.width;
-  connection->height = attributes.height;
-  connection->AllocatePalette(
-      attributes.colormap != 0
-          ? attributes.colormap
-          : DefaultColormap(connection->display, DefaultScreen(connection->display)));
-  // Only the window's shape and its end are of interest: its owner keeps the keys and the pointer.
-  XSelectInput(connection->display, connection->window, StructureNotifyMask | ExposureMask);
-  connection->gc = XCreateGC(connection->display, connection->window, 0, nullptr);
-  XSync(connection->display, False);
-  if (windowLost != 0)
-    return "there is no window " + name + " on the display";
+  auto opened = XWindowConnection::Open(window, program);
+  if (auto* reason = std::get_if<std::string>(&opened))
+    return std::move(*reason);
   // A screensaver draws its pictures sharp.
-  return std::make_unique<ConsoleMachine>(std::make_unique<ForeignWindowPort>(std::move(connection)),
-                                          true);
+  return std::make_unique<ConsoleMachine>(
+      std::make_unique<ForeignWindowPort>(
+          std::move(std::get<std::unique_ptr<XWindowConnection>>(opened))),
+      true);
 }
 
 }  // namespace volutrix
