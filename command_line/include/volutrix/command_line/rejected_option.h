@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <string>
+#include <string_view>
 
 namespace volutrix {
 
@@ -23,5 +24,20 @@ inline const char* ArgumentRead(int argc, char* const argv[]) {
   const int next = optind > 0 ? optind : 1;
   return next < argc ? argv[next] : "";
 }
+
+// The problems that a usage error names, each worded once for every program. An option is named
+// by its long name with two dashes ("--seed") however it was typed; what the user typed that names
+// no option is named whole, as typed.
+
+// "unknown option '-frobnicate'".
+std::string UnknownOption(std::string_view typed);
+// "option '--seed' needs a value".
+std::string MissingValue(std::string_view option);
+// "option '--help' takes no value".
+std::string UnwantedValue(std::string_view option);
+// "option '--seed' needs a whole number 0..4294967295, not '-3'": `takes` says what it takes.
+std::string WrongValue(std::string_view option, std::string_view takes, std::string_view value);
+// "unexpected argument 'picture'".
+std::string UnexpectedArgument(std::string_view argument);
 
 }  // namespace volutrix
