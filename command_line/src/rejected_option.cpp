@@ -11,16 +11,6 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::string RejectedOption(int result, const option* longOptions, int firstLongOption,
-                           const char* argument) {
-  if (optopt >= firstLongOption) {
-    const std::string name = std::string("--") + longOptions[optopt - firstLongOption].name;
-    return result == ':' ? "option '" + name + "' needs a value"
-                         : "option '" + name + "' takes no value";
-  }
-  return "unknown option '" + std::string(argument) + "'";
-}
-
 std::string UnknownOption(std::string_view typed) {
   return "unknown option " + Quoted(typed);
 }
