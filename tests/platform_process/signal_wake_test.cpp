@@ -29,7 +29,12 @@ constexpr milliseconds kPatience{5000};
 
 bool Readable(int descriptor, milliseconds within = milliseconds{0}) {
   pollfd ready{descriptor, POLLIN, 0};
-  return ::poll(&ready, 1, static_cast<int>(within.count())) == 1 && (ready.revents & POLLIN) != 0;
+  int count = 0;
+  // A signal that this thread itself handles ends a poll early, restarted calls or not.
+  do {
+    count = ::poll(&ready, 1, static_cast<int>(within.count()));
+  } while (count < 0 && errno == EINTR);
+  return count == 1 && (ready.revents & POLLIN) != 0;
 }
 
 std::atomic<int> gOwnHandlerRuns{0};
@@ -122,7 +127,7 @@ TEST_F(SignalWakeTest, AFloodNeitherBlocksTheHandlerNorOutlastsOneTake) {
 
 TEST_F(SignalWakeTest, TheHandlerLeavesErrnoAsItWas) {
   SignalWake wake({SIGUSR1});
-  // Once for a write that succeeds, then into a full pipe, where the write fails with EAGAIN.
+  // First while the pipe takes the bytes, then once it is full and each write fails with EAGAIN.
   for (int i = 0; i < 100000; ++i) {
     errno = EDOM;
     ::raise(SIGUSR1);
