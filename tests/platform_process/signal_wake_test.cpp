@@ -187,6 +187,7 @@ TEST_F(SignalWakeTest, AnActionSetWhileItLivesStaysAfterIt) {
 
 TEST_F(SignalWakeTest, OneWakeTooManyCatchesNothingAndLeavesTheOthersHearing) {
   std::vector<std::unique_ptr<SignalWake>> wakes;
+  wakes.reserve(SignalWake::kMostAtOnce);
   for (int i = 0; i < SignalWake::kMostAtOnce; ++i)
     wakes.push_back(std::make_unique<SignalWake>(SignalSet{SIGUSR1}));
   SetAction(SIGUSR2, CountOwnHandlerRun);

@@ -111,6 +111,7 @@ SignalWake::~SignalWake() {
   gSlotTaken[slot_] = false;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): what it takes is the wake's own record.
 SignalSet SignalWake::Take() {
   if (slot_ < 0)
     return {};
