@@ -3,14 +3,32 @@
 
 namespace volutrix {
 
-std::string RejectedOption(int result, const option* longOptions, int firstLongOption,
-                           const char* argument) {
-  if (optopt >= firstLongOption) {
-    const std::string name = std::string("--") + longOptions[optopt - firstLongOption].name;
-    return result == ':' ? "option '" + name + "' needs a value"
-                         : "option '" + name + "' takes no value";
-  }
-  return "unknown option '" + std::string(argument) + "'";
+namespace {
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+}  // namespace
+
+std::string UnknownOption(std::string_view typed) {
+  return "unknown option " + Quoted(typed);
+}
+
+std::string MissingValue(std::string_view option) {
+  return "option " + Quoted(option) + " needs a value";
+}
+
+std::string UnwantedValue(std::string_view option) {
+  return "option " + Quoted(option) + " takes no value";
+}
+
+std::string WrongValue(std::string_view option, std::string_view takes, std::string_view value) {
+  return "option " + Quoted(option) + " needs " + std::string(takes) + ", not " + Quoted(value);
+}
+
+std::string UnexpectedArgument(std::string_view argument) {
+  return "unexpected argument " + Quoted(argument);
 }
 
 }  // namespace volutrix

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/command_line/seed_value.h"
 
+#include "volutrix/command_line/rejected_option.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -19,6 +21,10 @@ std::optional<std::uint32_t> ParseSeedValue(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size())
     return std::nullopt;
   return seed;
+}
+
+std::string WrongSeedValue(std::string_view value) {
+  return WrongValue("--seed", "a whole number 0..4294967295", value);
 }
 
 }  // namespace volutrix

@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
   const RenderCommand command = ParseRenderCommand(argc, argv);
   if (const auto* reply = std::get_if<volutrix::CommandLineReply>(&command))
     return volutrix::Deliver(*reply);
-  RemoveStagedFileOnEndSignals();
+  const EndSignals endSignals;
   return RunRender(std::get<RenderOptions>(command), stderr, isatty(STDERR_FILENO) == 1);
 }

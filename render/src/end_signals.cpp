@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/render/end_signals.h"
 
-#include <pthread.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
-#include <climits>
-#include <cstring>
+#include <csignal>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "volutrix/platform/process/signal_wake.h"
 
 namespace volutrix::render {
 
@@ -15,59 +19,84 @@ namespace {
 
 constexpr std::array kEndSignals = {SIGHUP, SIGINT, SIGTERM};
 
-// The one place a signal handler may look: the staged file's path in a fixed buffer, and whether
-// it holds one. The flag is cleared before the path changes and set after, so that a handler in
-// another thread (the PNG writer's) never reads a path half written. A path the system takes is
-// shorter than PATH_MAX, so every staged file fits.
-std::array<char, PATH_MAX> gStagedPath{};
-std::atomic<bool> gHasStagedPath{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads the flag");
+// The staged file's path, which the watch's thread reads once a signal has come.
+std::mutex gStagedLock;
+std::string gStagedPath;
 
-sigset_t EndSignalSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : kEndSignals)
-    sigaddset(&set, signal);
-  return set;
+SignalSet EndSignalsNotIgnored() {
+  SignalSet caught;
+  for (const int signal : kEndSignals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+      caught.Add(signal);
+  }
+  return caught;
 }
 
-extern "C" void RemoveStagedFileAndEnd(int signal) {
-  if (gHasStagedPath.load())
-    unlink(gStagedPath.data());
-  // SA_RESETHAND has put the default action back: the signal raised again ends the program as
-  // this handler returns, with the status a parent expects of it.
+[[noreturn]] void EndBy(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  // Raised again with its default action in place, the signal ends the program with the status a
+  // parent expects of it.
   raise(signal);
+  _exit(128 + signal);
 }
 
 }  // namespace
 
-void RemoveStagedFileOnEndSignals() {
-  struct sigaction action {};
-  action.sa_handler = RemoveStagedFileAndEnd;
-  action.sa_mask = EndSignalSet();
-  action.sa_flags = SA_RESETHAND;
-  for (const int signal : kEndSignals) {
-    struct sigaction before {};
-    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
-      sigaction(signal, &action, nullptr);
+struct EndSignals::Watch {
+  SignalWake wake{EndSignalsNotIgnored()};
+  int stop[2] = {-1, -1};
+  std::thread thread;
+
+  void Run() {
+    for (;;) {
+      pollfd ready[] = {{wake.Descriptor(), POLLIN, 0}, {stop[0], POLLIN, 0}};
+      if (poll(ready, 2, -1) <= 0)
+        continue;
+      if ((ready[1].revents & POLLIN) != 0)
+        return;
+      const SignalSet came = wake.Take();
+      if (came.Empty())
+        continue;
+      const std::lock_guard held(gStagedLock);
+      if (!gStagedPath.empty())
+        unlink(gStagedPath.c_str());
+      EndBy(came.Lowest());
+    }
+  }
+};
+
+EndSignals::EndSignals() : watch_(std::make_unique<Watch>()) {
+  if (!watch_->wake.Catching() || pipe2(watch_->stop, O_CLOEXEC) != 0)
+    return;
+  watch_->thread = std::thread([watch = watch_.get()] { watch->Run(); });
+}
+
+EndSignals::~EndSignals() {
+  if (watch_->thread.joinable()) {
+    const char byte = 0;
+    [[maybe_unused]] const auto written = write(watch_->stop[1], &byte, 1);
+    watch_->thread.join();
+  }
+  for (const int end : watch_->stop) {
+    if (end >= 0)
+      close(end);
   }
 }
 
 void SetStagedFileOfEndSignals(const char* path) {
-  gHasStagedPath.store(false);
-  if (path == nullptr || std::strlen(path) >= gStagedPath.size())
-    return;
-  std::strcpy(gStagedPath.data(), path);
-  gHasStagedPath.store(true);
+  gStagedPath = path == nullptr ? std::string() : std::string(path);
 }
 
 EndSignalsHeld::EndSignalsHeld() {
-  const sigset_t set = EndSignalSet();
-  pthread_sigmask(SIG_BLOCK, &set, &before_);
+  gStagedLock.lock();
 }
 
 EndSignalsHeld::~EndSignalsHeld() {
-  pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  gStagedLock.unlock();
 }
 
 }  // namespace volutrix::render

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/render/render_options.h"
 
+#include "volutrix/command_line/option_table.h"
 #include "volutrix/command_line/rejected_option.h"
 #include "volutrix/command_line/seed_value.h"
 #include "volutrix/geometry/picture_constants.h"
 #include "volutrix/render/exact_picture.h"
 
-#include <getopt.h>
-
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -21,40 +21,65 @@ constexpr int kDefaultHeight = 1080;
 constexpr std::size_t kColourDigits = 6;
 constexpr int kHexBase = 16;
 
-enum Option : int {
-  kEdition = 256,
+enum OptionId : int {
+  kEdition,
   kSeed,
   kPicture,
   kSize,
   kOutput,
   kCount,
+  kDraws,
   kBranching,
   kResolution,
   kBackground,
   kStyle,
-  kDraws,
   kForce,
   kHelp,
   kVersion,
 };
 
-constexpr option kOptions[] = {
-    {"edition", required_argument, nullptr, kEdition},
-    {"seed", required_argument, nullptr, kSeed},
-    {"picture", required_argument, nullptr, kPicture},
-    {"size", required_argument, nullptr, kSize},
-    {"output", required_argument, nullptr, kOutput},
-    {"count", required_argument, nullptr, kCount},
-    {"branching", required_argument, nullptr, kBranching},
-    {"resolution", required_argument, nullptr, kResolution},
-    {"background", required_argument, nullptr, kBackground},
-    {"style", required_argument, nullptr, kStyle},
-    {"draws", required_argument, nullptr, kDraws},
-    {"force", no_argument, nullptr, kForce},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
+// The options, in the order the help lists them. A new option is a row here and a case in
+// ParseRenderCommand.
+constexpr std::array kOptions{
+    Option::Valued(kEdition, "edition", "console|window",
+                   "console: corvenal's pictures in its 16 colours (the default);\n"
+                   "window: brisan's fractal pictures in their RGB colours"),
+    Option::Valued(kSeed, "seed", "N", "the seed, 0..4294967295, as the programs print it"),
+    Option::Valued(kPicture, "picture", "K", "the K-th picture of the seed, from 1 (default 1)"),
+    Option::Valued(kSize, "size", "WxH",
+                   "the picture's size in pixels, each side 1..32768\n"
+                   "(default 1920x1080; 640x480 with --style exact)"),
+    Option::Valued(kOutput, "output", "FILE",
+                   "the file to write; .png, .svg or .pdf says which kind"),
+    Option::Valued(kCount, "count", "M",
+                   "M pictures from K on; FILE then holds the picture number,\n"
+                   "as %d or %0Nd (spiral-%03d.png); %% is a percent sign"),
+    Option::Valued(kDraws, "draws", "D",
+                   "window pictures: begin after D draws of the generator, as\n"
+                   "brisan's seed line tells; K then only numbers the output;\n"
+                   "0..100000000000, the largest taking minutes to skip"),
+    Option::Valued(kBranching, "branching", "1..5", "window pictures: the left slider (default 1)"),
+    Option::Valued(kResolution, "resolution", "1..12",
+                   "window pictures: the right slider (default 3)"),
+    Option::Valued(kBackground, "background", "#RRGGBB", "the background colour (default black)"),
+    Option::Valued(kStyle, "style", "vector|exact",
+                   "vector: antialiased lines at any size (the default);\n"
+                   "exact: corvenal's own pixels, at 640x480 times a whole number"),
+    Option::Flag(kForce, "force", "replace files that exist"),
+    Option::Flag(kHelp, "help", "show this help and end"),
+    Option::Flag(kVersion, "version", "show the version and end"),
 };
+
+constexpr OptionTable kTable(kOptions, SingleDashWords::Letters);
+
+constexpr std::string_view kRequired = "--seed N --output FILE";
+constexpr std::string_view kDescription =
+    "Draws Volutrix's fractal spirals into picture files, without a display: the pictures that\n"
+    "corvenal and brisan draw with --seed N, at any size.";
+constexpr std::string_view kClosing =
+    "A file is written whole or not at all. Bad input is told in one line, with exit status 2.\n"
+    "While a --count is made or many --draws are skipped, a progress line shows on standard\n"
+    "error when it is a terminal.";
 
 // A whole decimal number within first..last, nothing else around it: no sign, no spaces.
 template <class Integer>
@@ -98,8 +123,7 @@ CommandLineReply Refuse(std::string_view why) {
 // An option's value that is not one it takes, said as the other programs say it.
 CommandLineReply RefuseValue(std::string_view option, std::string_view takes,
                              std::string_view value) {
-  return Refuse("option '" + std::string(option) + "' needs " + std::string(takes) + ", not '" +
-                std::string(value) + "'");
+  return Refuse(WrongValue(option, takes, value));
 }
 
 std::string Range(int first, int last) {
@@ -157,18 +181,10 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
   Given given;
   std::string outputText;
 
-  // getopt keeps its place in globals: a fresh scan starts at 0, and its own messages stay off.
-  // "+": the arguments are read in order, so that a refusal names the one that was read; ":": a
-  // missing value is told apart from an unknown option. No short options.
-  optind = 0;
-  opterr = 0;
-  for (;;) {
-    const char* const reading = ArgumentRead(argc, argv);
-    const int option = getopt_long(argc, argv, "+:", kOptions, nullptr);
-    if (option == -1)
-      break;
-    const std::string_view value = optarg != nullptr ? optarg : "";
-    switch (option) {
+  const ArgumentsRead read = kTable.Read(argc, argv);
+  for (const GivenOption& option : read.options) {
+    const std::string_view value = option.value;
+    switch (static_cast<OptionId>(option.id)) {
       case kEdition:
         if (value == "console") {
           options.picture.edition = PictureEdition::Console;
@@ -181,7 +197,7 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
       case kSeed:
         given.seed = ParseSeedValue(value);
         if (!given.seed)
-          return RefuseValue("--seed", "a whole number 0..4294967295", value);
+          return Refuse(WrongSeedValue(value));
         options.picture.seed = *given.seed;
         break;
       case kPicture:
@@ -261,45 +277,15 @@ RenderCommand ParseRenderCommand(int argc, char** argv) {
         return CommandLineReply{0, RenderHelp()};
       case kVersion:
         return VersionReply(kProgram);
-      default:
-        return Refuse(RejectedOption(option, kOptions, kEdition, reading));
     }
   }
-  if (optind < argc)
-    return Refuse("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (!read.problem.empty())
+    return Refuse(read.problem);
   return CheckTogether(options, given, outputText);
 }
 
 std::string RenderHelp() {
-  return R"(Usage: volutrix-render --seed N --output FILE [OPTION]...
-Draws Volutrix's fractal spirals into picture files, without a display: the pictures that
-corvenal and brisan draw with --seed N, at any size.
-
-  --edition console|window  console: corvenal's pictures in its 16 colours (the default);
-                            window: brisan's fractal pictures in their RGB colours
-  --seed N                  the seed, 0..4294967295, as the programs print it
-  --picture K               the K-th picture of the seed, from 1 (default 1)
-  --size WxH                the picture's size in pixels, each side 1..32768
-                            (default 1920x1080; 640x480 with --style exact)
-  --output FILE             the file to write; .png, .svg or .pdf says which kind
-  --count M                 M pictures from K on; FILE then holds the picture number,
-                            as %d or %0Nd (spiral-%03d.png); %% is a percent sign
-  --draws D                 window pictures: begin after D draws of the generator, as
-                            brisan's seed line tells; K then only numbers the output;
-                            0..100000000000, the largest taking minutes to skip
-  --branching 1..5          window pictures: the left slider (default 1)
-  --resolution 1..12        window pictures: the right slider (default 3)
-  --background #RRGGBB      the background colour (default black)
-  --style vector|exact      vector: antialiased lines at any size (the default);
-                            exact: corvenal's own pixels, at 640x480 times a whole number
-  --force                   replace files that exist
-  --help                    show this help and end
-  --version                 show the version and end
-
-A file is written whole or not at all. Bad input is told in one line, with exit status 2.
-While a --count is made or many --draws are skipped, a progress line shows on standard
-error when it is a terminal.
-)";
+  return HelpReply(kProgram, kOptions, kRequired, kDescription, kClosing).text;
 }
 
 }  // namespace volutrix::render

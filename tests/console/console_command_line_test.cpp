@@ -83,9 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"-root", "-window-id", "0x10"},
                                   "--window, --root and --window-id are one each; give only one"},
         testing::WrongCommandLine{
-            "DaemonSpellingOfAnotherOption", {"-window"}, "unknown option '-window'"},
+            "SingleDashUnknown", {"-frobnicate"}, "unknown option '-frobnicate'"},
+        testing::WrongCommandLine{"SingleDashAbbreviated", {"-win"}, "unknown option '-win'"},
         testing::WrongCommandLine{
-            "SingleDashAfterAValue", {"--seed", "5", "-sharp"}, "unknown option '-sharp'"},
+            "SingleDashUnknownAfterAValue", {"--seed", "5", "-shar"}, "unknown option '-shar'"},
+        testing::WrongCommandLine{
+            "SingleDashWithoutValue", {"-seed"}, "option '--seed' needs a value"},
+        testing::WrongCommandLine{
+            "SingleDashValueOnAFlag", {"-sharp=yes"}, "option '--sharp' takes no value"},
+        testing::WrongCommandLine{"SingleDashTwoOutputs",
+                                  {"-window", "-window-id", "7"},
+                                  "--window, --root and --window-id are one each; give only one"},
         testing::WrongCommandLine{"SeedWithoutValue", {"--seed"}, "option '--seed' needs a value"},
         testing::WrongCommandLine{"SeedNegative",
                                   {"--seed", "-3"},
@@ -142,6 +150,51 @@ TEST(ConsoleCommandLine, SharpIsApartFromWhereThePicturesGo) {
             ConsoleOutput::WindowById);
 }
 
+struct SpellingCase {
+  const char* name;
+  std::vector<std::string> oneDash;
+  std::vector<std::string> twoDashes;
+};
+
+class ConsoleCommandLineSingleDash : public ::testing::TestWithParam<SpellingCase> {};
+
+// X programs, the screensaver daemon and its settings among them, write long options with one
+// dash; a word after one dash is the long option it names whole.
+TEST_P(ConsoleCommandLineSingleDash, ReadsAsTheLongOption) {
+  const auto oneDash = Parse(GetParam().oneDash);
+  const auto twoDashes = Parse(GetParam().twoDashes);
+  ASSERT_EQ(oneDash.index(), twoDashes.index());
+  if (const auto* reply = std::get_if<CommandLineReply>(&oneDash)) {
+    EXPECT_EQ(reply->exitStatus, std::get<CommandLineReply>(twoDashes).exitStatus);
+    EXPECT_EQ(reply->text, std::get<CommandLineReply>(twoDashes).text);
+    return;
+  }
+  const auto& read = std::get<ConsoleOptions>(oneDash);
+  const auto& expected = std::get<ConsoleOptions>(twoDashes);
+  EXPECT_EQ(read.output, expected.output);
+  EXPECT_EQ(read.windowId, expected.windowId);
+  EXPECT_EQ(read.sharp, expected.sharp);
+  EXPECT_EQ(read.seed, expected.seed);
+  EXPECT_EQ(read.printSeeds, expected.printSeeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleCommandLineSingleDash,
+    ::testing::Values(SpellingCase{"Window", {"-window"}, {"--window"}},
+                      SpellingCase{"Root", {"-root"}, {"--root"}},
+                      SpellingCase{"WindowId", {"-window-id", "0x2a"}, {"--window-id", "42"}},
+                      SpellingCase{"WindowIdWithEquals", {"-window-id=0x2a"}, {"--window-id=42"}},
+                      SpellingCase{"Sharp", {"-sharp"}, {"--sharp"}},
+                      SpellingCase{"Seed", {"-seed", "5"}, {"--seed", "5"}},
+                      SpellingCase{"PrintSeeds", {"-print-seeds"}, {"--print-seeds"}},
+                      SpellingCase{"Together",
+                                   {"-root", "-sharp", "-seed", "9", "--print-seeds"},
+                                   {"--root", "--sharp", "--seed", "9", "--print-seeds"}},
+                      SpellingCase{"Help", {"-help"}, {"--help"}},
+                      SpellingCase{"Version", {"-version"}, {"--version"}},
+                      SpellingCase{"SeedValueRefused", {"-seed", "-3"}, {"--seed", "-3"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct WindowIdCase {
   const char* text;
   std::optional<unsigned long> id;
@@ -167,8 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowIdCase{"0x100000000", std::nullopt},
                       WindowIdCase{"99999999999999999999999", std::nullopt}));
 
-// getopt keeps its place between calls; a second program run in the same process (a test, say)
-// must not start where the last one stopped.
 TEST(ConsoleCommandLine, ASeedAndItsLinesGoWithAnyOutput) {
   const auto seeded = std::get<ConsoleOptions>(Parse({"--seed", "4294967295", "--window"}));
   EXPECT_EQ(seeded.seed, 4294967295u);
@@ -180,6 +231,7 @@ TEST(ConsoleCommandLine, ASeedAndItsLinesGoWithAnyOutput) {
   EXPECT_FALSE(std::get<ConsoleOptions>(Parse({})).seed);
 }
 
+// A second program run in the same process (a test, say) must not start where the last one stopped.
 TEST(ConsoleCommandLine, EachParseStartsAfresh) {
   ASSERT_TRUE(std::holds_alternative<CommandLineReply>(Parse({"-xyz"})));
   EXPECT_TRUE(std::holds_alternative<ConsoleOptions>(Parse({})));

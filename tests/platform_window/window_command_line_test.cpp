@@ -25,14 +25,16 @@ TEST_P(WindowCommandLineRuns, WithoutAReply) {
   EXPECT_TRUE(std::holds_alternative<window::WindowOptions>(Parse(GetParam())));
 }
 
-// Qt's -platform and -display are kept for the toolkit, in either spelling.
+// Qt's -platform and -display are kept for the toolkit, in either spelling; brisan's own options
+// are read as Qt reads its own, with one dash too.
 INSTANTIATE_TEST_SUITE_P(Cases, WindowCommandLineRuns,
                          ::testing::Values(std::vector<std::string>{},
                                            std::vector<std::string>{"-platform", "offscreen"},
                                            std::vector<std::string>{"--platform=offscreen"},
                                            std::vector<std::string>{"-display", ":3"},
                                            std::vector<std::string>{"-platform", "xcb", "-display",
-                                                                    ":0"}));
+                                                                    ":0"},
+                                           std::vector<std::string>{"-seed", "5", "-print-seeds"}));
 
 TEST(WindowCommandLine, HelpListsTheKeptQtOptions) {
   const auto reply = std::get<CommandLineReply>(Parse({"--help"}));

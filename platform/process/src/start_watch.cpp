@@ -22,14 +22,6 @@ constexpr char kUp = 1;
 // Enough for the watch's few calls, also with the sanitizers' larger frames.
 constexpr std::size_t kWatchStack = std::size_t{256} * 1024;
 
-// The signal handler's one way out: the signal's number, written to a pipe that the watch reads.
-int signalPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int signal) {
-  const auto byte = static_cast<char>(signal);
-  [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-}
-
 const char* SignalName(int signal) {
   return signal == SIGINT ? "SIGINT" : "SIGTERM";
 }
@@ -69,16 +61,13 @@ StartWatch::StartWatch(std::string program, std::chrono::milliseconds limit,
       limit_(limit),
       cause_(std::move(cause)),
       standardError_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)) {
-  // Without its pipes the watch cannot hear anything, and the program runs as it would without it.
-  if (::pipe2(wake_, O_CLOEXEC) != 0 || ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0)
+  // Without its pipe and signals the watch cannot hear anything, and the program runs as it would
+  // without it.
+  if (::pipe2(wake_, O_CLOEXEC) != 0)
     return;
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  // Restarted calls, so that a signal never makes the program's own reads and waits fail.
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  signals_.emplace(SignalSet{SIGINT, SIGTERM});
+  if (!signals_->Catching())
+    return;
   // A small stack of its own: under a tight memory limit the usual 8 MB would be what the program
   // lacks later on.
   pthread_attr_t attributes;
@@ -105,14 +94,13 @@ StartWatch::~StartWatch() {
   action.sa_handler = SIG_IGN;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // Taken since, the signals stay ignored as the wake goes.
+  signals_.reset();
   if (standardError_ >= 0)
     ::close(standardError_);
-  for (int* pipe : {signalPipe, wake_}) {
-    for (int end = 0; end < 2; ++end) {
-      if (pipe[end] >= 0)
-        ::close(pipe[end]);
-      pipe[end] = -1;
-    }
+  for (const int end : wake_) {
+    if (end >= 0)
+      ::close(end);
   }
 }
 
@@ -136,7 +124,7 @@ void StartWatch::Watch() {
           std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
     }
-    const int ready = WaitForEither(wake_[0], signalPipe[0], timeout);
+    const int ready = WaitForEither(wake_[0], signals_->Descriptor(), timeout);
     if (ready == 0) {
       if (ReadByte(wake_[0]) == kStop)
         return;
@@ -151,9 +139,11 @@ void StartWatch::Watch() {
           " seconds: " + (cause.empty() ? "the desktop does not answer" : cause));
       EndAtOnce(kNoWindowStatus);
     }
-    const int signal = static_cast<unsigned char>(ReadByte(signalPipe[0]));
+    const SignalSet came = signals_->Take();
+    if (came.Empty())
+      continue;
     if (!up_) {
-      Say(std::string("ended by ") + SignalName(signal) + " before the window came up");
+      Say(std::string("ended by ") + SignalName(came.Lowest()) + " before the window came up");
       EndAtOnce(kNoWindowStatus);
     }
     if (passOn_)

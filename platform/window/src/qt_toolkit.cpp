@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/platform/window/qt_toolkit.h"
 
-#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <QApplication>
@@ -34,6 +33,7 @@
 #include "qt_controls.h"
 #include "start_messages.h"
 #include "twips.h"
+#include "volutrix/platform/process/signal_wake.h"
 
 namespace volutrix::platform {
 
@@ -69,28 +69,6 @@ constexpr auto kClipboardHandOver = std::chrono::milliseconds(300);
 constexpr int kLostWindowStatus = 1;
 // Sixteen bits a pixel: the least on which Qt paints its widgets.
 constexpr int kLeastColourDepth = 16;
-
-// SIGINT and SIGTERM reach the event loop through a pipe, the one thing a signal handler may
-// safely touch. A handler that was there before (the program's watch of its start) still runs.
-int signalPipe[2] = {-1, -1};
-struct sigaction previousSignalAction[2];
-
-void OnTerminationSignal(int signal) {
-  const char byte = 1;
-  [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-  const auto& previous = previousSignalAction[signal == SIGINT ? 0 : 1];
-  if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
-    previous.sa_handler(signal);
-}
-
-void HandleTerminationSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, &previousSignalAction[0]);
-  sigaction(SIGTERM, &action, &previousSignalAction[1]);
-}
 
 // The bottom bar: a plain panel in the toolkit's default colours.
 class QtBottomBar : public window::BottomBar {
@@ -282,6 +260,9 @@ struct QtToolkit::Impl {
   std::vector<std::unique_ptr<window::PushButton>> buttons;
   std::vector<std::unique_ptr<window::Slider>> sliders;
   std::unique_ptr<QtTimer> timer;
+  // SIGINT and SIGTERM reach the event loop through the wake's descriptor; the program's watch of
+  // its start, with a wake of its own, hears them as well.
+  SignalWake terminationSignals{SignalSet{SIGINT, SIGTERM}};
   std::unique_ptr<QSocketNotifier> terminationNotifier;
   std::chrono::steady_clock::time_point lastPoll;
   std::function<void()> onWindowUp;
@@ -311,16 +292,12 @@ QtToolkit::QtToolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc
                           QString::number(screen->devicePixelRatio()).toStdString() +
                           " is below 1, where its controls cannot be drawn whole");
   }
-  // Non-blocking, so that a flood of signals can never stall the handler.
-  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) == 0)
-    HandleTerminationSignals();
-  if (signalPipe[0] >= 0) {
-    impl_->terminationNotifier =
-        std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+  if (impl_->terminationSignals.Catching()) {
+    impl_->terminationNotifier = std::make_unique<QSocketNotifier>(
+        impl_->terminationSignals.Descriptor(), QSocketNotifier::Read);
     QObject::connect(impl_->terminationNotifier.get(), &QSocketNotifier::activated, [this] {
-      char byte = 0;
-      [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
-      EndProgram();
+      if (!impl_->terminationSignals.Take().Empty())
+        EndProgram();
     });
   }
 }

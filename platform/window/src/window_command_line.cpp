@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/platform/window/window_command_line.h"
 
+#include "volutrix/command_line/option_table.h"
+#include "volutrix/command_line/rejected_option.h"
 #include "volutrix/command_line/seed_value.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,40 +20,38 @@ constexpr std::string_view kProgram = "brisan";
 constexpr std::string_view kDescription =
     "Draws rotating rosettes and fractal spirals in a window, chosen from its Teken menu.";
 
-// The options brisan knows, in the order its help lists them; valueName is empty for an option
-// that takes no value. A new option is a row here and its reading in ParseWindowCommandLine.
-struct WindowOption {
-  const char* name;
-  const char* valueName;
-  OptionHelp help;
-};
-constexpr WindowOption kHelp{"help", "", {"--help", "show this help and exit"}};
-constexpr WindowOption kVersion{"version", "", {"--version", "show the version and exit"}};
-// Qt's own, read by the toolkit when it starts.
-constexpr WindowOption kPlatform{
-    "platform", "name", {"-platform NAME", "Qt's display platform: xcb, wayland, offscreen, ..."}};
-constexpr WindowOption kDisplay{
-    "display", "display", {"-display DISPLAY", "the X display to open, on the xcb platform"}};
-constexpr WindowOption kSeed{
-    "seed", "N", {"--seed N", "draw the pictures of seed N (0..4294967295), not the clock's"}};
-constexpr WindowOption kPrintSeeds{
-    "print-seeds", "", {"--print-seeds", "write a line for each fractal picture as it begins"}};
-constexpr std::array kOptions{kHelp, kVersion, kSeed, kPrintSeeds, kPlatform, kDisplay};
+enum OptionId : int { kHelp, kVersion, kSeed, kPrintSeeds, kPlatform, kDisplay };
 
-QCommandLineOption ToQt(const WindowOption& option) {
-  const QString name = QString::fromLatin1(option.name);
-  if (*option.valueName == '\0') {
-    return QCommandLineOption(name);
-  }
-  return QCommandLineOption(name, QString(), QString::fromLatin1(option.valueName));
+// The options brisan knows, in the order its help lists them. A new option is a row here and its
+// reading in ParseWindowCommandLine. Qt's parser reads them, as it reads Qt's own options: with
+// one dash or two, a whole word either way.
+constexpr std::array kOptions{
+    Option::Flag(kHelp, "help", "show this help and exit"),
+    Option::Flag(kVersion, "version", "show the version and exit"),
+    Option::Valued(kSeed, "seed", "N",
+                   "draw the pictures of seed N (0..4294967295), not the clock's"),
+    Option::Flag(kPrintSeeds, "print-seeds", "write a line for each fractal picture as it begins"),
+    // Qt's own, read by the toolkit when it starts.
+    Option::Valued(kPlatform, "platform", "NAME",
+                   "Qt's display platform: xcb, wayland, offscreen, ...")
+        .ShownWithOneDash(),
+    Option::Valued(kDisplay, "display", "DISPLAY", "the X display to open, on the xcb platform")
+        .ShownWithOneDash(),
+};
+
+QString QtName(std::string_view name) {
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-CommandLineReply Help() {
-  std::array<OptionHelp, kOptions.size()> rows{};
-  for (std::size_t i = 0; i < kOptions.size(); ++i) {
-    rows[i] = kOptions[i].help;
+QString QtName(OptionId id) {
+  return QtName(std::ranges::find(kOptions, static_cast<int>(id), &Option::id)->name);
+}
+
+QCommandLineOption ToQt(const Option& option) {
+  if (!option.TakesValue()) {
+    return QCommandLineOption(QtName(option.name));
   }
-  return HelpReply(kProgram, kDescription, rows, {});
+  return QCommandLineOption(QtName(option.name), QString(), QtName(option.valueName));
 }
 
 // The argument that named an unknown option, as the user typed it: Qt's parser reports the name
@@ -94,29 +95,28 @@ CommandLine<window::WindowOptions> ParseWindowCommandLine(int argc, const char* 
   }
   if (!parser.parse(arguments)) {
     const QStringList unknown = parser.unknownOptionNames();
-    return UsageErrorReply(
-        kProgram, unknown.isEmpty() ? Phrase(parser.errorText())
-                                    : "unknown option '" + Typed(arguments, unknown.first()) + "'");
+    return UsageErrorReply(kProgram, unknown.isEmpty()
+                                         ? Phrase(parser.errorText())
+                                         : UnknownOption(Typed(arguments, unknown.first())));
   }
-  if (parser.isSet(QString::fromLatin1(kHelp.name))) {
-    return Help();
+  if (parser.isSet(QtName(kHelp))) {
+    return HelpReply(kProgram, kOptions, {}, kDescription, {});
   }
-  if (parser.isSet(QString::fromLatin1(kVersion.name))) {
+  if (parser.isSet(QtName(kVersion))) {
     return VersionReply(kProgram);
   }
   if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
-    return UsageErrorReply(kProgram, "unexpected argument '" + stray.first().toStdString() + "'");
+    return UsageErrorReply(kProgram, UnexpectedArgument(stray.first().toStdString()));
   }
   window::WindowOptions options;
-  if (parser.isSet(QString::fromLatin1(kSeed.name))) {
-    const std::string seed = parser.value(QString::fromLatin1(kSeed.name)).toStdString();
+  if (parser.isSet(QtName(kSeed))) {
+    const std::string seed = parser.value(QtName(kSeed)).toStdString();
     options.seed = ParseSeedValue(seed);
     if (!options.seed) {
-      return UsageErrorReply(
-          kProgram, "option '--seed' needs a whole number 0..4294967295, not '" + seed + "'");
+      return UsageErrorReply(kProgram, WrongSeedValue(seed));
     }
   }
-  options.printSeeds = parser.isSet(QString::fromLatin1(kPrintSeeds.name));
+  options.printSeeds = parser.isSet(QtName(kPrintSeeds));
   return options;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,19 +18,8 @@ struct CommandLineReply {
 template <typename Options>
 using CommandLine = std::variant<Options, CommandLineReply>;
 
-// One line of an option table in a help text: the option as typed, with its value's name when it
-// takes one ("--seed N"), and what it does.
-struct OptionHelp {
-  std::string_view option;
-  std::string_view meaning;
-};
-
 inline constexpr int kUsageErrorStatus = 2;
 
-// The help: a usage line, a paragraph on what the program does, the options in aligned columns,
-// and a closing paragraph (say, the keys).
-CommandLineReply HelpReply(std::string_view program, std::string_view description,
-                           std::span<const OptionHelp> options, std::string_view closing);
 // "corvenal 0.2.0".
 CommandLineReply VersionReply(std::string_view program);
 // One line naming what was wrong and pointing to --help: "corvenal: unknown option '--x'; see

@@ -40,10 +40,9 @@ struct ConsoleOptions {
 // else around it; nothing for any other text and for 0, which names no window.
 std::optional<unsigned long> ParseWindowId(std::string_view text);
 
-// Reads corvenal's command line (argv as main receives it) with getopt_long; the screensaver
-// daemon's single-dash spellings -root and -window-id are taken as --root and --window-id.
-// `program` is the name the program answers under (corvenal, corvenal-nl). Not reentrant: getopt
-// keeps its place in globals, which this resets on every call.
+// Reads corvenal's command line (argv as main receives it). Every long option may also be written
+// with one dash (-root, -window-id 0x2a), as the screensaver daemon writes them. `program` is the
+// name the program answers under (corvenal, corvenal-nl).
 CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, int argc,
                                                     char* const argv[]);
 

@@ -19,7 +19,7 @@ std::string StagedNameOf(std::string base, std::optional<std::size_t> limit);
 
 // A file written beside its target under a hidden name and put in its place only when it is
 // whole, so that the target is never seen half written. Dropped uncommitted, or ended by a signal
-// that RemoveStagedFileOnEndSignals handles, it leaves nothing.
+// while EndSignals lives, it leaves nothing.
 class StagedFile {
  public:
   explicit StagedFile(std::string target);

@@ -6,7 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "volutrix/platform/process/signal_wake.h"
 
 namespace volutrix {
 
@@ -17,16 +20,16 @@ namespace volutrix {
 //
 // A thread of its own watches the signals and the clock:
 // - a signal before the window is up ends the program at once, with one line and status 1;
-// - a signal once the window is up is the program's to handle: a handler that the program installs
-//   later must call the one it replaces, this one. When the program has not ended a short grace
-//   later, it ends with status 0 regardless;
+// - a signal once the window is up is the program's to handle, with a SignalWake of its own that
+//   hears it as well. When the program has not ended a short grace later, it ends with status 0
+//   regardless;
 // - a window that is not up within the limit ends the program with one line that gives `cause()`,
 //   and status 1.
 class StartWatch {
  public:
-  // Made first in main, before anything else installs a handler for SIGINT or SIGTERM. `cause`
-  // runs on the watch's thread while the main thread may be stuck anywhere: it must take no lock
-  // that the main thread could hold for long. It gives what held the window up, or an empty text.
+  // Made first in main, before anything else catches SIGINT or SIGTERM. `cause` runs on the
+  // watch's thread while the main thread may be stuck anywhere: it must take no lock that the main
+  // thread could hold for long. It gives what held the window up, or an empty text.
   StartWatch(std::string program, std::chrono::milliseconds limit,
              std::function<std::string()> cause);
   ~StartWatch();
@@ -57,6 +60,7 @@ class StartWatch {
   int standardError_ = -1;
   std::atomic<bool> up_{false};
   int wake_[2] = {-1, -1};
+  std::optional<SignalWake> signals_;
   pthread_t watcher_{};
   bool watching_ = false;
 };
