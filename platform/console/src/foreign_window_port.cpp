@@ -64,22 +64,19 @@ ForeignWindowPort::ForeignWindowPort(std::unique_ptr<XWindowConnection> connecti
 
 void ForeignWindowPort::TakeEvents(int timeoutMilliseconds, PortEvents& events) {
   Display* display = connection_->display;
-  if (timeoutMilliseconds > 0 && !XWindowConnection::EndRequested() && XPending(display) == 0) {
+  if (timeoutMilliseconds > 0 && !connection_->EndRequested() && XPending(display) == 0) {
     std::array<pollfd, 2> watched = {
         pollfd{ConnectionNumber(display), POLLIN, 0},
-        pollfd{connection_->wake[0], POLLIN, 0},
+        pollfd{connection_->signals.Descriptor(), POLLIN, 0},
     };
-    if (poll(watched.data(), watched.size(), timeoutMilliseconds) > 0 &&
-        (watched[1].revents & POLLIN) != 0) {
-      connection_->DrainWakeUps();
-    }
+    poll(watched.data(), watched.size(), timeoutMilliseconds);
   }
   while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
     Record(event, events);
   }
-  if (XWindowConnection::EndRequested() || XWindowConnection::WindowLost())
+  if (connection_->EndRequested() || XWindowConnection::WindowLost())
     events.endRequested = true;
 }
 

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "volutrix/platform/console/x_window_connection.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,21 +21,9 @@ constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 constexpr std::uint32_t kChannelMask = 0xFF;
 
-// Signal handlers and Xlib's error handlers are process-wide, so what they learn lives here; the
-// one port that installs them is its only reader.
-volatile std::sig_atomic_t endRequested = 0;
-int wakeWriteEnd = -1;
+// Xlib's error handlers are process-wide, so what they learn lives here; the one connection that
+// installs them is its only reader.
 volatile std::sig_atomic_t windowLost = 0;
-
-void RequestEnd(int) {
-  const int savedErrno = errno;
-  endRequested = 1;
-  if (wakeWriteEnd >= 0) {
-    const char wake = 0;
-    [[maybe_unused]] const ssize_t written = write(wakeWriteEnd, &wake, 1);
-  }
-  errno = savedErrno;
-}
 
 // Every request goes to the one window, so an error means that it is no longer there to draw in.
 int RememberError(Display*, XErrorEvent*) {
@@ -57,7 +42,7 @@ std::string WindowName(unsigned long window) {
 std::variant<std::unique_ptr<XWindowConnection>, std::string> XWindowConnection::Open(
     std::optional<unsigned long> window, std::string_view program) {
   auto connection = std::make_unique<XWindowConnection>();
-  if (!connection->CatchSignals())
+  if (!connection->signals.Catching())
     return std::string("cannot watch for the signals that end it");
   const char* display = std::getenv("DISPLAY");
   connection->display = XOpenDisplay(nullptr);
@@ -107,40 +92,15 @@ XWindowConnection::~XWindowConnection() {
     XCloseDisplay(display);
   XSetErrorHandler(nullptr);
   XSetIOErrorHandler(nullptr);
-  sigaction(SIGTERM, &previousTerm, nullptr);
-  sigaction(SIGINT, &previousInt, nullptr);
-  wakeWriteEnd = -1;
-  for (const int end : wake) {
-    if (end >= 0)
-      close(end);
-  }
 }
 
 bool XWindowConnection::EndRequested() {
-  return endRequested != 0;
+  endRequested_ = endRequested_ || !signals.Take().Empty();
+  return endRequested_;
 }
 
 bool XWindowConnection::WindowLost() {
   return windowLost != 0;
-}
-
-void XWindowConnection::DrainWakeUps() const {
-  char drained = 0;
-  while (read(wake[0], &drained, 1) > 0) {
-  }
-}
-
-bool XWindowConnection::CatchSignals() {
-  if (pipe2(wake.data(), O_CLOEXEC | O_NONBLOCK) != 0)
-    return false;
-  wakeWriteEnd = wake[1];
-  endRequested = 0;
-  struct sigaction action {};
-  action.sa_handler = RequestEnd;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  return sigaction(SIGTERM, &action, &previousTerm) == 0 &&
-         sigaction(SIGINT, &action, &previousInt) == 0;
 }
 
 // A colour that cannot be had in the colour map falls back to black or white, whichever is nearer.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "volutrix/geometry/colours.h"
+#include "volutrix/platform/process/signal_wake.h"
 
 namespace volutrix {
 
@@ -33,11 +34,10 @@ struct XWindowConnection {
       std::optional<unsigned long> window, std::string_view program);
   ~XWindowConnection();
 
-  // Whether SIGINT or SIGTERM came, or an X error told that the window is gone.
-  static bool EndRequested();
+  // Whether SIGINT or SIGTERM came.
+  bool EndRequested();
+  // Whether an X error told that the window is gone.
   static bool WindowLost();
-  // Empties the pipe that a signal writes to, to wake a waiting poll.
-  void DrainWakeUps() const;
 
   // Finds the part of the window to draw in anew; true when it is not the part it was.
   bool FindDrawnArea();
@@ -60,16 +60,14 @@ struct XWindowConnection {
   int drawnHeight = 1;
   std::array<unsigned long, kPcPalette.size()> pixels{};
   XImage* image = nullptr;
-  std::array<int, 2> wake = {-1, -1};
+  // The signals that end the program; they wake a waiting poll.
+  SignalWake signals{SignalSet{SIGINT, SIGTERM}};
 
  private:
-  // The signals that end the program only raise a flag and wake a waiting poll.
-  bool CatchSignals();
   // The palette's colours as the window's colour map holds them.
   void AllocatePalette(Colormap colormap);
 
-  struct sigaction previousTerm {};
-  struct sigaction previousInt {};
+  bool endRequested_ = false;
 };
 
 }  // namespace volutrix
