@@ -31,6 +31,7 @@ using testing::FakeConsoleServices;
 using testing::InjectedRandom;
 using testing::RecordingLineSink;
 using testing::RecordingSurface;
+using testing::ScriptedRandom;
 using testing::UniformRandom;
 
 constexpr std::uint32_t kSeed = 20261223;
@@ -331,6 +332,44 @@ TEST(ConsoleProgramStraightToPictures, DrawsPictureAfterPictureWithoutTitleOrSou
   }
   EXPECT_THAT(services.Calls(), ElementsAreArray(expected));
   EXPECT_THAT(random.seeds(), ElementsAre(1234500u));
+}
+
+// Draws of one attempt at corvenal's picture: two arms (u = 0) of nearest(90/2) = 45 points, the
+// walk starting at 100 with steps of 5·(2u − 1), arm colours 4 and 9.
+std::vector<float> ConsoleAttempt(float walkU) {
+  std::vector<float> draws = {0.0f, 0.0f, 0.0f, 0.0f, 3.0f / 14, 8.0f / 14};
+  draws.resize(draws.size() + 46, walkU);
+  return draws;
+}
+
+// A walk that stays at 100 gives the ratio 1 and is rejected, one down to the clamp is accepted.
+// The rejected attempt is never shown: the picture's one cleared screen shows the accepted plan.
+TEST(ConsoleProgramPlans, ARejectedAttemptIsNeverShown) {
+  std::vector<float> script = ConsoleAttempt(0.5f);
+  const std::vector<float> accepted = ConsoleAttempt(0.0f);
+  script.insert(script.end(), accepted.begin(), accepted.end());
+  ScriptedRandom scripted(script);
+  UniformRandom afterwards(kSeed);
+  InjectedRandom random([&] { return scripted.remaining() > 0 ? scripted() : afterwards(); });
+  FakeConsoleServices services;
+  services.PressDuringPause(1, " ");
+  try {
+    RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(),
+                      ConsoleStart::StraightToPictures, {}, random);
+  } catch (const ProgramEnd&) {
+  }
+  EXPECT_EQ(scripted.remaining(), 0u);
+
+  ScriptedRandom acceptedOnly(accepted);
+  auto plan = PlanFractalSpiral(ConsolePlanSettings(kPi), acceptedOnly);
+  RecordingSurface<ConsoleEdition> surface;
+  auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
+  while (!MeasureStep(drawing))
+    CommitStep(drawing);
+  EXPECT_THAT(services.Calls(),
+              ElementsAre("ClockSeconds", "SetGraphicsMode", "ClearScreen", "SetLogicalWindow",
+                          "ClearScreen", Lines(surface.segments.size()), "PauseSeconds 1",
+                          "ClearScreen", "EndProgram"));
 }
 
 // What the program told as its seed lines, when run with `seeds` until a SPACE in the second
