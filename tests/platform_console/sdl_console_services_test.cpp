@@ -596,21 +596,6 @@ TEST_F(SdlConsoleServicesTest, EndProgramEndsWithStatusZero) {
   EXPECT_EQ(status, 0);
 }
 
-TEST_F(SdlConsoleServicesTest, RandomDrawsRepeatForASeedAndStayBelowOne) {
-  services_->SeedRandom(45296789);
-  std::vector<float> first;
-  for (int i = 0; i < 100000; ++i) {
-    const float u = services_->NextRandom();
-    ASSERT_GE(u, 0.0f);
-    ASSERT_LT(u, 1.0f);
-    if (i < 10)
-      first.push_back(u);
-  }
-  services_->SeedRandom(45296789);
-  for (const float u : first)
-    EXPECT_EQ(services_->NextRandom(), u);
-}
-
 TEST_F(SdlConsoleServicesTest, ClockCountsSecondsSinceMidnight) {
   const double seconds = services_->ClockSeconds();
   EXPECT_GE(seconds, 0);

@@ -421,14 +421,6 @@ void SdlConsoleServices::RestSound() {
   audio_.reset();
 }
 
-void SdlConsoleServices::SeedRandom(std::uint32_t seed) {
-  random_.Seed(seed);
-}
-
-float SdlConsoleServices::NextRandom() {
-  return random_();
-}
-
 void SdlConsoleServices::EndProgram() {
   SDL_DelEventWatch(&SdlConsoleServices::WatchWindow, this);
   watch_.reset();

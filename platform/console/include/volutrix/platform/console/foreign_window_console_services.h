@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "volutrix/console/console_services.h"
-#include "volutrix/geometry/console_random.h"
 #include "volutrix/platform/console/console_canvas.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/tune.h"
@@ -64,8 +63,6 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   void PauseSeconds(int seconds) override;
   void WaitSeconds(double seconds) override;
   void PlayTune(std::string_view tune) override;
-  void SeedRandom(std::uint32_t seed) override { random_.Seed(seed); }
-  float NextRandom() override { return random_(); }
   [[noreturn]] void EndProgram() override;
 
  private:
@@ -89,7 +86,6 @@ class ForeignWindowConsoleServices final : public ConsoleServices {
   // A screensaver draws its pictures sharp.
   ConsoleCanvas canvas_{true};
   TuneSettings tuneSettings_;
-  ConsoleRandom random_;
   // One band of output rows at a time goes to the display, so that even a window of 7680x4320
   // needs only a little memory.
   std::vector<std::uint32_t> band_;

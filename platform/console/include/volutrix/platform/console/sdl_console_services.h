@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "volutrix/console/console_services.h"
-#include "volutrix/geometry/console_random.h"
 #include "volutrix/platform/console/console_canvas.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/key_queue.h"
@@ -91,8 +90,6 @@ class SdlConsoleServices final : public ConsoleServices {
   void PauseSeconds(int seconds) override;
   void WaitSeconds(double seconds) override;
   void PlayTune(std::string_view tune) override;
-  void SeedRandom(std::uint32_t seed) override;
-  float NextRandom() override;
   [[noreturn]] void EndProgram() override;
 
   // For tests and benchmarks: the picture in memory, and whether there is a sound device.
@@ -168,7 +165,6 @@ class SdlConsoleServices final : public ConsoleServices {
   // Every key press counts here, a modifier's included: a pause ends when it moves.
   std::uint64_t presses_ = 0;
   TuneSettings tuneSettings_;
-  ConsoleRandom random_;
 
   Display display_ = Display::FullScreen;
   bool shown_ = false;
