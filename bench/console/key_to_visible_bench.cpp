@@ -204,11 +204,11 @@ struct Marker {
 std::vector<Marker> Markers(int pictures) {
   const PictureArea area =
       FitPicture(DisplayWidth(X(), DefaultScreen(X())), DisplayHeight(X(), DefaultScreen(X())));
-  render::ConsolePlans plans = render::ConsolePlansOf(kSeed);
+  ConsolePictures sequence = render::ConsolePicturesOf(kSeed);
   std::vector<Marker> markers;
   ConsoleScreen previous;
   for (int picture = 1; picture <= pictures; ++picture) {
-    auto plan = plans.Next();
+    auto plan = sequence.Next().plan;
     PictureScreen drawn;
     render::DrawConsolePicture(plan, drawn);
     long latest = -1;

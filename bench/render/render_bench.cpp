@@ -38,8 +38,7 @@ VectorPicture Wallpaper() {
   picture.width = kWallpaperWidth;
   picture.height = kWallpaperHeight;
   picture.lineWidth = LineWidthFor(picture.width, picture.height);
-  auto plans = ConsolePlansOf(kSeed);
-  auto plan = plans.Next();
+  auto plan = ConsolePicturesOf(kSeed).Next().plan;
   RunCollector<ConsoleEdition> collector(plan, {0.0f, 0.0f},
                                          ConsoleMapping(picture.width, picture.height));
   DrawConsolePicture(plan, collector);

@@ -7,6 +7,7 @@
 
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/picture_constants.h"
+#include "volutrix/geometry/picture_sequence.h"
 #include "volutrix/geometry/plan_settings.h"
 
 namespace volutrix::bench {
@@ -20,18 +21,25 @@ inline constexpr std::uint32_t kGeneratorIncrement = 1013904223u;
 inline constexpr int kDroppedLowBits = 8;
 inline constexpr float kTopBitsToFraction = 0x1p-24f;
 
+class FixedSeedRandom {
+ public:
+  float operator()() {
+    state_ = state_ * kGeneratorMultiplier + kGeneratorIncrement;
+    return static_cast<float>(state_ >> kDroppedLowBits) * kTopBitsToFraction;
+  }
+
+ private:
+  std::uint32_t state_ = kFixedSeed;
+};
+
 // The plans of a few console pictures from a fixed seed of the benchmarks' own: the same pictures,
 // in the same order, in every benchmark that asks for as many.
 inline std::vector<FractalSpiralPlan<ConsoleEdition>> FixedSeedPlans(int pictures) {
-  std::uint32_t state = kFixedSeed;
-  auto random = [&state] {
-    state = state * kGeneratorMultiplier + kGeneratorIncrement;
-    return static_cast<float>(state >> kDroppedLowBits) * kTopBitsToFraction;
-  };
+  PictureSequence<ConsoleEdition, FixedSeedRandom> sequence(ConsolePlanSettings(ConsolePi()));
   std::vector<FractalSpiralPlan<ConsoleEdition>> plans;
   plans.reserve(std::size_t(pictures));
   for (int i = 0; i < pictures; ++i)
-    plans.push_back(PlanFractalSpiral(ConsolePlanSettings(ConsolePi()), random));
+    plans.push_back(sequence.Next().plan);
   return plans;
 }
 

@@ -21,10 +21,9 @@
 
 #include "support/figures.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
-#include "volutrix/geometry/fractal_spiral_plan.h"
+#include "volutrix/geometry/picture_sequence.h"
 #include "volutrix/geometry/plan_settings.h"
 #include "volutrix/geometry/rotating_spiral.h"
-#include "volutrix/geometry/window_random.h"
 #include "volutrix/platform/window/qt_toolkit.h"
 #include "volutrix/raster/line_painter.h"
 #include "volutrix/window/form1.h"
@@ -167,14 +166,10 @@ class WindowSurface : public volutrix::DrawingSurface<volutrix::WindowedEdition>
 // One fractal picture from a fixed seed, as the window's procedure draws it; returns the steps.
 long DrawFractal(Window& window, bool pump) {
   auto& form = *window.form;
-  volutrix::WindowRandom random;
-  random.Seed(kFractalSeed);
-  const auto settings =
-      volutrix::WindowedPlanSettings(form.Branching, form.Resolution, form.BaseRadius, form.Pi);
-  volutrix::FractalSpiralPlan<volutrix::WindowedEdition> plan;
-  do {
-    DrawPlanAttempt(settings, random, plan);
-  } while (plan.ratio > volutrix::kRejectRatio);
+  volutrix::WindowPictures pictures(
+      volutrix::WindowedPlanSettings(form.Branching, form.Resolution, form.BaseRadius, form.Pi));
+  pictures.Seed(kFractalSeed);
+  auto plan = pictures.Next().plan;
   form.Form.Clear();
   WindowSurface surface(form);
   auto drawing = StartDrawing(plan, 0.001 * form.BaseRadius, surface);

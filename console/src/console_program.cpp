@@ -8,8 +8,8 @@
 #include "volutrix/console/title_screen.h"
 #include "volutrix/geometry/console_random.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
-#include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/picture_constants.h"
+#include "volutrix/geometry/picture_sequence.h"
 #include "volutrix/geometry/plan_settings.h"
 
 namespace volutrix {
@@ -23,15 +23,17 @@ constexpr int kUntilKeyPress = 0;
 
 const std::string kEnterKeyText(1, '\r');
 
+using ProgramPictures = PictureSequence<ConsoleEdition, SeededRandom<std::uint32_t>&>;
+
 class PictureLoop {
  public:
-  PictureLoop(ConsoleServices& services, const ConsoleTexts& texts, float pi, std::uint32_t seed,
-              LineSink* seedLines)
+  PictureLoop(ConsoleServices& services, const ConsoleTexts& texts, ProgramPictures& pictures,
+              std::uint32_t seed, LineSink* seedLines)
       : services_(services),
         texts_(texts),
+        pictures_(pictures),
         seed_(seed),
         seedLines_(seedLines),
-        settings_(ConsolePlanSettings(pi)),
         surface_(services) {}
 
   [[noreturn]] void Run() {
@@ -44,12 +46,11 @@ class PictureLoop {
   // its drawing are dropped when it returns.
   void DrawPicture() {
     services_.ClearScreen();
-    auto plan = PlanFractalSpiral(settings_, [this] { return services_.NextRandom(); });
-    ++picture_;
+    auto picture = pictures_.Next();
     if (seedLines_ != nullptr)
-      seedLines_->WriteLine("picture " + std::to_string(picture_) + " seed " +
+      seedLines_->WriteLine("picture " + std::to_string(picture.number) + " seed " +
                             std::to_string(seed_));
-    auto drawing = StartDrawing(plan, kConsoleThreshold, surface_);
+    auto drawing = StartDrawing(picture.plan, kConsoleThreshold, surface_);
     for (;;) {
       const bool complete = MeasureStep(drawing);
       if (complete) {
@@ -84,10 +85,9 @@ class PictureLoop {
 
   ConsoleServices& services_;
   const ConsoleTexts& texts_;
+  ProgramPictures& pictures_;
   const std::uint32_t seed_;
   LineSink* const seedLines_;
-  long picture_ = 0;
-  const PlanSettings<ConsoleEdition> settings_;
   ConsoleSurface surface_;
   bool waitAfterPicture_ = false;
 };
@@ -96,15 +96,22 @@ class PictureLoop {
 
 void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, ConsoleStart start,
                        const PictureSeeds& seeds) {
+  ConsoleRandom random;
+  RunConsoleProgram(services, texts, start, seeds, random);
+}
+
+void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, ConsoleStart start,
+                       const PictureSeeds& seeds, SeededRandom<std::uint32_t>& random) {
   const std::uint32_t seed = seeds.seed ? *seeds.seed : ConsoleSeedOfClock(services.ClockSeconds());
-  services.SeedRandom(seed);
   const float pi = ConsolePi();
+  ProgramPictures pictures(ConsolePlanSettings(pi), random);
+  pictures.Seed(seed);
   services.SetGraphicsMode();
   if (start == ConsoleStart::WithTitleScreen)
     ShowTitleScreen(services, texts, pi);
   services.ClearScreen();
   services.SetLogicalWindow();
-  PictureLoop(services, texts, pi, seed, seeds.lines).Run();
+  PictureLoop(services, texts, pictures, seed, seeds.lines).Run();
 }
 
 }  // namespace volutrix

@@ -16,8 +16,10 @@ constexpr double kMiddle = 0.5;
 
 }  // namespace
 
-ConsolePlans ConsolePlansOf(std::uint32_t seed) {
-  return ConsolePlans(ConsolePlanSettings(ConsolePi()), seed);
+ConsolePictures ConsolePicturesOf(std::uint32_t seed) {
+  ConsolePictures pictures(ConsolePlanSettings(ConsolePi()));
+  pictures.Seed(seed);
+  return pictures;
 }
 
 Point<double> WindowCentre(const PictureSettings& settings) {
@@ -30,11 +32,12 @@ double WindowBaseRadius(const PictureSettings& settings) {
   return std::min(centre.x, centre.y) * kBaseRadiusOfHalfSize;
 }
 
-WindowPlans WindowPlansOf(const PictureSettings& settings) {
-  return WindowPlans(
-      WindowedPlanSettings(settings.branching, settings.resolution * kResolutionPerStep,
-                           WindowBaseRadius(settings), WindowPi()),
-      settings.seed);
+WindowPictures WindowPicturesOf(const PictureSettings& settings) {
+  WindowPictures pictures(WindowedPlanSettings(settings.branching,
+                                               settings.resolution * kResolutionPerStep,
+                                               WindowBaseRadius(settings), WindowPi()));
+  pictures.Seed(settings.seed);
+  return pictures;
 }
 
 void DrawConsolePicture(FractalSpiralPlan<ConsoleEdition>& plan,

@@ -21,12 +21,12 @@ namespace {
 
 // The pictures of the options one after another: console plans, or vector drawings of either
 // edition's.
-class PictureSequence {
+class RenderedPictures {
  public:
-  PictureSequence(const RenderOptions& options, ProgressLine& progress)
+  RenderedPictures(const RenderOptions& options, ProgressLine& progress)
       : options_(options),
-        consolePlans_(ConsolePlansOf(options.picture.seed)),
-        windowPlans_(WindowPlansOf(options.picture)) {
+        consolePictures_(ConsolePicturesOf(options.picture.seed)),
+        windowPictures_(WindowPicturesOf(options.picture)) {
     if (options.picture.draws) {
       SkipDraws(*options.picture.draws, progress);
       return;
@@ -35,7 +35,7 @@ class PictureSequence {
       SkipPlan();
   }
 
-  FractalSpiralPlan<ConsoleEdition> NextConsolePlan() { return consolePlans_.Next(); }
+  FractalSpiralPlan<ConsoleEdition> NextConsolePlan() { return consolePictures_.Next().plan; }
 
   VectorPicture NextVector() {
     VectorPicture picture;
@@ -44,13 +44,13 @@ class PictureSequence {
     picture.background = options_.background;
     picture.lineWidth = LineWidthFor(picture.width, picture.height);
     if (options_.picture.edition == PictureEdition::Console) {
-      auto plan = consolePlans_.Next();
+      auto plan = consolePictures_.Next().plan;
       RunCollector<ConsoleEdition> collector(plan, {0.0f, 0.0f},
                                              ConsoleMapping(picture.width, picture.height));
       DrawConsolePicture(plan, collector);
       picture.runs = collector.TakeRuns();
     } else {
-      auto plan = windowPlans_.Next();
+      auto plan = windowPictures_.Next().plan;
       RunCollector<WindowedEdition> collector(plan, WindowCentre(options_.picture),
                                               WindowMapping());
       DrawWindowPicture(plan, WindowBaseRadius(options_.picture), collector);
@@ -67,7 +67,7 @@ class PictureSequence {
     std::uint64_t told = kWhole + 1;
     for (std::uint64_t done = 0; done < draws;) {
       const std::uint64_t step = std::min(kDrawsPerProgressStep, draws - done);
-      windowPlans_.SkipDraws(step);
+      windowPictures_.Skip(step);
       done += step;
       const std::uint64_t percent = done * kWhole / draws;
       if (draws > kDrawsPerProgressStep && percent != told) {
@@ -80,15 +80,15 @@ class PictureSequence {
 
   void SkipPlan() {
     if (options_.picture.edition == PictureEdition::Console) {
-      consolePlans_.Next();
+      consolePictures_.Next();
     } else {
-      windowPlans_.Next();
+      windowPictures_.Next();
     }
   }
 
   const RenderOptions& options_;
-  ConsolePlans consolePlans_;
-  WindowPlans windowPlans_;
+  ConsolePictures consolePictures_;
+  WindowPictures windowPictures_;
 };
 
 // Why the picture was not written, and with which exit status; an empty text when it was.
@@ -124,7 +124,7 @@ int RunRender(const RenderOptions& options, std::FILE* errors, bool showProgress
     }
   }
   ProgressLine progress(errors, showProgress);
-  PictureSequence pictures(options, progress);
+  RenderedPictures pictures(options, progress);
   for (int i = 0; i < options.count; ++i) {
     if (options.count > 1)
       progress.Show("picture " + std::to_string(i + 1) + " of " + std::to_string(options.count));

@@ -15,6 +15,7 @@
 #include "support/fake_console_services.h"
 #include "support/recording_line_sink.h"
 #include "support/recording_surface.h"
+#include "support/scripted_random.h"
 #include "support/uniform_random.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
@@ -27,8 +28,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::FakeConsoleServices;
+using testing::InjectedRandom;
 using testing::RecordingLineSink;
 using testing::RecordingSurface;
+using testing::ScriptedRandom;
 using testing::UniformRandom;
 
 constexpr std::uint32_t kSeed = 20261223;
@@ -87,14 +90,13 @@ class ConsoleProgramTest : public ::testing::Test {
  protected:
   // Every run begins with a key that ends the title screen at its first look for one, half a
   // second after its jingle: the first picture then starts at kTitleEnds.
-  ConsoleProgramTest() : random_(kSeed), services_([this] { return random_(); }) {
-    services_.PressAt(0, "t");
-  }
+  ConsoleProgramTest() : random_(UniformRandom(kSeed)) { services_.PressAt(0, "t"); }
 
   // Runs the program to its end and gives its exit status.
   int Run() {
     try {
-      RunConsoleProgram(services_, TextsOf<ConsoleLanguage::English>());
+      RunConsoleProgram(services_, TextsOf<ConsoleLanguage::English>(),
+                        ConsoleStart::WithTitleScreen, {}, random_);
     } catch (const ProgramEnd& end) {
       return end.status;
     }
@@ -108,7 +110,7 @@ class ConsoleProgramTest : public ::testing::Test {
     return calls;
   }
 
-  UniformRandom random_;
+  InjectedRandom<UniformRandom> random_;
   FakeConsoleServices services_;
   ReferencePictures reference_;
 };
@@ -121,9 +123,10 @@ TEST_F(ConsoleProgramTest, StartsUpInOrderAndASpaceTypedDuringTheTitleEndsIt) {
   EXPECT_EQ(Run(), 0);
   const auto calls = services_.Calls();
   ASSERT_GT(calls.size(), 7u);
-  EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 4),
-              ElementsAreArray({"ClockSeconds", "SeedRandom 1234500", "SetGraphicsMode",
+  EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+              ElementsAreArray({"ClockSeconds", "SetGraphicsMode",
                                 "SetColour 11"}));  // the title screen follows the mode
+  EXPECT_THAT(random_.seeds(), ElementsAre(1234500u));
   EXPECT_THAT(std::vector<std::string>(calls.end() - 4, calls.end()),
               ElementsAreArray({"ClearScreen", "SetLogicalWindow", "ClearScreen", "EndProgram"}));
   EXPECT_EQ(services_.pendingKeys(), 0u);
@@ -306,14 +309,14 @@ TEST_F(ConsoleProgramTest, HeldKeyAbandonsPicturesOneAfterAnother) {
 // A screensaver starts with the pictures: no title screen, no jingle, and with waiting off each
 // complete picture stays one second before the next.
 TEST(ConsoleProgramStraightToPictures, DrawsPictureAfterPictureWithoutTitleOrSound) {
-  UniformRandom random(kSeed);
-  FakeConsoleServices services([&random] { return random(); });
+  InjectedRandom random(UniformRandom{kSeed});
+  FakeConsoleServices services;
   services.SetClock(1234.5);
   constexpr int kPictures = 3;
   services.PressDuringPause(kPictures, " ");
   ReferencePictures reference;
-  std::vector<std::string> expected = {"ClockSeconds", "SeedRandom 1234500", "SetGraphicsMode",
-                                       "ClearScreen", "SetLogicalWindow"};
+  std::vector<std::string> expected = {"ClockSeconds", "SetGraphicsMode", "ClearScreen",
+                                       "SetLogicalWindow"};
   for (int picture = 0; picture < kPictures; ++picture) {
     expected.push_back("ClearScreen");
     expected.push_back(Lines(reference.SegmentsUntilComplete()));
@@ -323,19 +326,60 @@ TEST(ConsoleProgramStraightToPictures, DrawsPictureAfterPictureWithoutTitleOrSou
   expected.push_back("EndProgram");
   try {
     RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(),
-                      ConsoleStart::StraightToPictures);
+                      ConsoleStart::StraightToPictures, {}, random);
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 0);
   }
   EXPECT_THAT(services.Calls(), ElementsAreArray(expected));
+  EXPECT_THAT(random.seeds(), ElementsAre(1234500u));
+}
+
+// Draws of one attempt at corvenal's picture: two arms (u = 0) of nearest(90/2) = 45 points, the
+// walk starting at 100 with steps of 5·(2u − 1), arm colours 4 and 9.
+std::vector<float> ConsoleAttempt(float walkU) {
+  std::vector<float> draws = {0.0f, 0.0f, 0.0f, 0.0f, 3.0f / 14, 8.0f / 14};
+  draws.resize(draws.size() + 46, walkU);
+  return draws;
+}
+
+// A walk that stays at 100 gives the ratio 1 and is rejected, one down to the clamp is accepted.
+// The rejected attempt is never shown: the picture's one cleared screen shows the accepted plan.
+TEST(ConsoleProgramPlans, ARejectedAttemptIsNeverShown) {
+  std::vector<float> script = ConsoleAttempt(0.5f);
+  const std::vector<float> accepted = ConsoleAttempt(0.0f);
+  script.insert(script.end(), accepted.begin(), accepted.end());
+  ScriptedRandom scripted(script);
+  UniformRandom afterwards(kSeed);
+  InjectedRandom random([&] { return scripted.remaining() > 0 ? scripted() : afterwards(); });
+  FakeConsoleServices services;
+  services.PressDuringPause(1, " ");
+  try {
+    RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(),
+                      ConsoleStart::StraightToPictures, {}, random);
+  } catch (const ProgramEnd&) {
+  }
+  EXPECT_EQ(scripted.remaining(), 0u);
+
+  ScriptedRandom acceptedOnly(accepted);
+  auto plan = PlanFractalSpiral(ConsolePlanSettings(kPi), acceptedOnly);
+  RecordingSurface<ConsoleEdition> surface;
+  auto drawing = StartDrawing(plan, kConsoleThreshold, surface);
+  while (!MeasureStep(drawing))
+    CommitStep(drawing);
+  EXPECT_THAT(services.Calls(),
+              ElementsAre("ClockSeconds", "SetGraphicsMode", "ClearScreen", "SetLogicalWindow",
+                          "ClearScreen", Lines(surface.segments.size()), "PauseSeconds 1",
+                          "ClearScreen", "EndProgram"));
 }
 
 // What the program told as its seed lines, when run with `seeds` until a SPACE in the second
-// picture's pause ends it at the third picture's first step.
+// picture's pause ends it at the third picture's first step; `calls` and `seeded` tell what it
+// asked of the machine and with what it seeded its pictures.
 std::vector<std::string> SeedLinesOf(std::optional<std::uint32_t> seed, double clock,
-                                     std::vector<std::string>& calls) {
-  UniformRandom random(7);
-  FakeConsoleServices services([&random] { return random(); });
+                                     std::vector<std::string>& calls,
+                                     std::vector<std::uint32_t>& seeded) {
+  InjectedRandom random(UniformRandom{7});
+  FakeConsoleServices services;
   services.SetClock(clock);
   services.PressAt(0, "t");
   services.PressDuringPause(2, " ");
@@ -345,28 +389,31 @@ std::vector<std::string> SeedLinesOf(std::optional<std::uint32_t> seed, double c
   seeds.lines = &lines;
   try {
     RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(), ConsoleStart::WithTitleScreen,
-                      seeds);
+                      seeds, random);
   } catch (const ProgramEnd&) {
   }
   calls = services.Calls();
+  seeded = random.seeds();
   return lines.lines;
 }
 
 TEST(ConsoleProgramSeeds, AGivenSeedReplacesTheClockAndEveryPictureTellsItAsItBegins) {
   std::vector<std::string> calls;
-  EXPECT_THAT(SeedLinesOf(42u, 1234.5, calls),
+  std::vector<std::uint32_t> seeded;
+  EXPECT_THAT(SeedLinesOf(42u, 1234.5, calls, seeded),
               ElementsAre("picture 1 seed 42", "picture 2 seed 42", "picture 3 seed 42"));
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front(), "SeedRandom 42");  // without reading the clock first
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SeedRandom 42"), 1);
+  EXPECT_EQ(calls.front(), "SetGraphicsMode");  // without reading the clock first
+  EXPECT_THAT(seeded, ElementsAre(42u));
 }
 
 TEST(ConsoleProgramSeeds, WithoutASeedTheLinesTellTheClocksSeed) {
   std::vector<std::string> calls;
+  std::vector<std::uint32_t> seeded;
   EXPECT_THAT(
-      SeedLinesOf(std::nullopt, 1234.5, calls),
+      SeedLinesOf(std::nullopt, 1234.5, calls, seeded),
       ElementsAre("picture 1 seed 1234500", "picture 2 seed 1234500", "picture 3 seed 1234500"));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SeedRandom 1234500"), 1);
+  EXPECT_THAT(seeded, ElementsAre(1234500u));
 }
 
 }  // namespace

@@ -26,8 +26,6 @@ constexpr double kTuneSeconds = 0.05;  // the fake's length of every tune
 
 class TitleScreenTest : public ::testing::TestWithParam<ConsoleLanguage> {
  protected:
-  TitleScreenTest() : services_([] { return 0.0f; }) {}
-
   const ConsoleTexts& Texts() const {
     return GetParam() == ConsoleLanguage::English ? TextsOf<ConsoleLanguage::English>()
                                                   : TextsOf<ConsoleLanguage::Dutch>();
@@ -152,7 +150,7 @@ class TitlePromptBlinks : public ::testing::TestWithParam<BlinkCase> {};
 // The prompt is shown anew every half second, light cyan and magenta in turn, until a look finds
 // a key.
 TEST_P(TitlePromptBlinks, UntilALookFindsAKey) {
-  FakeConsoleServices services([] { return 0.0f; });
+  FakeConsoleServices services;
   services.SetClock(GetParam().clockAtStart);
   for (const auto& [at, text] : GetParam().presses)
     services.PressAt(at, text);

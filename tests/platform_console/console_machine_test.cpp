@@ -364,22 +364,6 @@ TEST_F(ConsoleMachineTest, TheSharpPictureFollowsTheOutputsSize) {
   EXPECT_TRUE(LastPresent().whole);
 }
 
-TEST_F(ConsoleMachineTest, RandomDrawsRepeatForASeedAndStayBelowOne) {
-  Start();
-  machine_->SeedRandom(45296789);
-  std::vector<float> first;
-  for (int i = 0; i < 100000; ++i) {
-    const float u = machine_->NextRandom();
-    ASSERT_GE(u, 0.0f);
-    ASSERT_LT(u, 1.0f);
-    if (i < 10)
-      first.push_back(u);
-  }
-  machine_->SeedRandom(45296789);
-  for (const float u : first)
-    EXPECT_EQ(machine_->NextRandom(), u);
-}
-
 TEST_F(ConsoleMachineTest, ClockCountsSecondsSinceMidnight) {
   Start();
   const double now = machine_->ClockSeconds();

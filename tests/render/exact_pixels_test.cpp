@@ -68,10 +68,7 @@ TEST_P(ExactPixels, AreCorvenalsFramebufferForTheSameSeedAndPicture) {
   }
   ASSERT_EQ(taker.taken.size(), std::size_t{kConsoleScreenWidth} * kConsoleScreenHeight);
 
-  auto plans = ConsolePlansOf(GetParam().seed);
-  auto plan = plans.Next();
-  for (int earlier = 1; earlier < GetParam().picture; ++earlier)
-    plan = plans.Next();
+  auto plan = ConsolePicturesOf(GetParam().seed).Picture(GetParam().picture).plan;
   const ExactPicture painted = PaintExactPicture(plan, 1, 0);
 
   EXPECT_GT(std::count_if(painted.pixels.begin(), painted.pixels.end(),

@@ -5,13 +5,13 @@ namespace volutrix::render::testing {
 
 std::vector<SegmentRun> RunsOf(const PictureSettings& settings) {
   if (settings.edition == PictureEdition::Console) {
-    auto plan = ConsolePlansOf(settings.seed).Next();
+    auto plan = ConsolePicturesOf(settings.seed).Next().plan;
     RunCollector<ConsoleEdition> collector(plan, {0.0f, 0.0f},
                                            ConsoleMapping(settings.width, settings.height));
     DrawConsolePicture(plan, collector);
     return collector.TakeRuns();
   }
-  auto plan = WindowPlansOf(settings).Next();
+  auto plan = WindowPicturesOf(settings).Next().plan;
   RunCollector<WindowedEdition> collector(plan, WindowCentre(settings), WindowMapping());
   DrawWindowPicture(plan, WindowBaseRadius(settings), collector);
   return collector.TakeRuns();

@@ -87,10 +87,7 @@ TEST_P(WindowPictures, AreTheSegmentsBrisanDraws) {
   settings.resolution = c.resolution;
   settings.width = c.width;
   settings.height = c.height;
-  auto plans = WindowPlansOf(settings);
-  auto plan = plans.Next();
-  for (int earlier = 1; earlier < c.picture; ++earlier)
-    plan = plans.Next();
+  auto plan = WindowPicturesOf(settings).Picture(c.picture).plan;
   const std::vector<Ends> rendered = RenderedEnds(plan, settings);
 
   ASSERT_FALSE(drawn.empty());
@@ -162,9 +159,9 @@ TEST(WindowSeedLines, MakeTheirPictureAgain) {
   settings.resolution = resolution;
   settings.width = width;
   settings.height = height;
-  auto plans = WindowPlansOf(settings);
-  plans.SkipDraws(draws);
-  auto plan = plans.Next();
+  auto pictures = WindowPicturesOf(settings);
+  pictures.Skip(draws);
+  auto plan = pictures.Next().plan;
   const std::vector<Ends> rendered = RenderedEnds(plan, settings);
   ASSERT_FALSE(drawn.empty());
   EXPECT_TRUE(Sorted(rendered) == Sorted(drawn));

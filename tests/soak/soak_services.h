@@ -44,8 +44,6 @@ class SoakServices final : public ConsoleServices {
   void PauseSeconds(int seconds) override;
   void WaitSeconds(double seconds) override { services_.WaitSeconds(seconds); }
   void PlayTune(std::string_view tune) override;
-  void SeedRandom(std::uint32_t seed) override { services_.SeedRandom(seed); }
-  float NextRandom() override { return services_.NextRandom(); }
   [[noreturn]] void EndProgram() override;
 
   struct Figures {

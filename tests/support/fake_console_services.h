@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -38,8 +37,6 @@ class FakeConsoleServices : public ConsoleServices {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int colour = 0;
   };
-
-  explicit FakeConsoleServices(std::function<float()> random) : random_(std::move(random)) {}
 
   // A key press (text empty for a modifier alone) once `seconds` have elapsed.
   void PressAt(double seconds, std::string text) { timed_.push_back({seconds, std::move(text)}); }
@@ -160,8 +157,6 @@ class FakeConsoleServices : public ConsoleServices {
       PressAt(elapsed_ + press.at, press.text);
     Advance(tuneSeconds);
   }
-  void SeedRandom(std::uint32_t seed) override { Log("SeedRandom " + std::to_string(seed)); }
-  float NextRandom() override { return random_(); }
   [[noreturn]] void EndProgram() override {
     Log("EndProgram");
     throw ProgramEnd{0};
@@ -198,7 +193,6 @@ class FakeConsoleServices : public ConsoleServices {
     return next;
   }
 
-  std::function<float()> random_;
   std::vector<Call> log_;
   std::vector<Printed> printed_;
   int row_ = 1, column_ = 1, colour_ = 15;

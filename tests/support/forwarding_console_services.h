@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,8 +32,6 @@ class ForwardingConsoleServices : public ConsoleServices {
   void PauseSeconds(int seconds) override { services_.PauseSeconds(seconds); }
   void WaitSeconds(double seconds) override { services_.WaitSeconds(seconds); }
   void PlayTune(std::string_view tune) override { services_.PlayTune(tune); }
-  void SeedRandom(std::uint32_t seed) override { services_.SeedRandom(seed); }
-  float NextRandom() override { return services_.NextRandom(); }
   [[noreturn]] void EndProgram() override { services_.EndProgram(); }
 
  protected:

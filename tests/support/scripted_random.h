@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "volutrix/geometry/random_source.h"
 
 namespace volutrix::testing {
 
@@ -29,6 +32,24 @@ class ScriptedRandom {
  private:
   std::vector<float> draws_;
   std::size_t next_ = 0;
+};
+
+// The pictures' random source injected into a program under test: its draws come from `draws`
+// whatever the seed, so that a test chooses the pictures, and it keeps every seed it is given, so
+// that the test can tell how the program seeded it.
+template <class Draws>
+class InjectedRandom final : public SeededRandom<std::uint32_t> {
+ public:
+  explicit InjectedRandom(Draws draws) : draws_(std::move(draws)) {}
+
+  void Seed(std::uint32_t seed) override { seeds_.push_back(seed); }
+  float operator()() override { return draws_(); }
+
+  const std::vector<std::uint32_t>& seeds() const { return seeds_; }
+
+ private:
+  Draws draws_;
+  std::vector<std::uint32_t> seeds_;
 };
 
 }  // namespace volutrix::testing

@@ -63,7 +63,7 @@ void Form1::Form_Load() {
   } else {
     seed_ = toolkit_.ClockSeed();
   }
-  random_.Seed(seed_);
+  pictures_.Seed(seed_);
   Branching = HScroll1.Value();
   Resolution = HScroll2.Value() * kResolutionPerStep;
   Phase = 0;

@@ -23,12 +23,12 @@ constexpr double kArmScale = 255;
 }  // namespace
 
 void Form1::NewColours() {
-  FadeScale = random_() * kColourScale;
-  PhaseScale = random_() * kColourScale;
+  FadeScale = pictures_.Draw() * kColourScale;
+  PhaseScale = pictures_.Draw() * kColourScale;
   // The window's arithmetic is double: the exact product is rounded, never its single-precision
   // value, which can land on a half that the exact product lies just above.
-  ArmScale = static_cast<std::int16_t>(Nearest(static_cast<double>(random_()) * kArmScale));
-  ColourOrder = random_();
+  ArmScale = static_cast<std::int16_t>(Nearest(static_cast<double>(pictures_.Draw()) * kArmScale));
+  ColourOrder = pictures_.Draw();
 }
 
 void Form1::mnuTeken_Click() {

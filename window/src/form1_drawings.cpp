@@ -4,7 +4,6 @@
 #include "form1_constants.h"
 #include "volutrix/geometry/drawing_surface.h"
 #include "volutrix/geometry/fractal_spiral_drawing.h"
-#include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/nearest.h"
 #include "volutrix/geometry/plan_settings.h"
 #include "volutrix/geometry/rotating_spiral.h"
@@ -45,17 +44,13 @@ class FormSpiralCanvas : public RotatingSpiralCanvas {
 }  // namespace
 
 void Form1::TekenVolutrix() {
-  const auto settings = WindowedPlanSettings(Branching, Resolution, BaseRadius, Pi);
-  FractalSpiralPlan<WindowedEdition> plan;
-  TellPicture(random_.draws());
+  pictures_.UseSettings(WindowedPlanSettings(Branching, Resolution, BaseRadius, Pi));
   // Nothing of a rejected attempt is drawn, yet every attempt starts on a cleared window.
-  do {
-    Form.Clear();
-    DrawPlanAttempt(settings, random_, plan);
-  } while (plan.ratio > kRejectRatio);
+  auto picture = pictures_.Next([this] { Form.Clear(); });
+  TellPicture(picture);
 
   FormSurface surface(*this);
-  auto drawing = StartDrawing(plan, kWindowThresholdOfRadius * BaseRadius, surface);
+  auto drawing = StartDrawing(picture.plan, kWindowThresholdOfRadius * BaseRadius, surface);
   for (;;) {
     // A resize between steps changes the radius, and with it the threshold.
     drawing.threshold = kWindowThresholdOfRadius * BaseRadius;
@@ -70,15 +65,14 @@ void Form1::TekenVolutrix() {
   }
 }
 
-void Form1::TellPicture(std::uint64_t drawsBefore) {
-  ++fractalPictures_;
+void Form1::TellPicture(const SequencedPicture<WindowedEdition>& picture) const {
   if (seeds_.lines == nullptr)
     return;
   // The drawing area in pixels at 96 dots per inch, as the renderer sizes a window picture.
   const long width = Nearest(2 * CentreX / kTwipsPerPixelAt96Dpi);
   const long height = Nearest(2 * CentreY / kTwipsPerPixelAt96Dpi);
-  seeds_.lines->WriteLine("picture " + std::to_string(fractalPictures_) + " seed " +
-                          std::to_string(seed_) + " draws " + std::to_string(drawsBefore) +
+  seeds_.lines->WriteLine("picture " + std::to_string(picture.number) + " seed " +
+                          std::to_string(seed_) + " draws " + std::to_string(picture.drawsBefore) +
                           " branching " + std::to_string(Branching) + " resolution " +
                           std::to_string(Resolution / kResolutionPerStep) + " size " +
                           std::to_string(width) + "x" + std::to_string(height));

@@ -7,6 +7,7 @@
 #include "volutrix/command_line/line_sink.h"
 #include "volutrix/console/console_services.h"
 #include "volutrix/console/console_texts.h"
+#include "volutrix/geometry/random_source.h"
 
 namespace volutrix {
 
@@ -14,9 +15,10 @@ namespace volutrix {
 // the keyboard too: there the pictures start at once, with no title screen and its jingle.
 enum class ConsoleStart { WithTitleScreen, StraightToPictures };
 
-// Which pictures the program draws, and where it tells them: with a seed the random source is
-// seeded with it instead of the clock; with a place for seed lines, every picture as it begins
-// tells "picture K seed N" there, K counting from 1, so that it can be made again.
+// Which pictures the program draws, and where it tells them: with a seed the pictures' random
+// source is seeded with it instead of the clock (ConsoleSeedOfClock); with a place for seed lines,
+// every picture as it begins tells "picture K seed N" there, K counting from 1, so that it can be
+// made again.
 struct PictureSeeds {
   std::optional<std::uint32_t> seed;
   LineSink* lines = nullptr;
@@ -28,5 +30,11 @@ struct PictureSeeds {
 [[noreturn]] void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts,
                                     ConsoleStart start = ConsoleStart::WithTitleScreen,
                                     const PictureSeeds& seeds = {});
+
+// The same program with its pictures drawn from `random` instead of corvenal's ConsoleRandom. It
+// seeds `random` once, before the screen is set up, and draws from nothing else.
+[[noreturn]] void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts,
+                                    ConsoleStart start, const PictureSeeds& seeds,
+                                    SeededRandom<std::uint32_t>& random);
 
 }  // namespace volutrix

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstdint>
-
 #include <string>
 #include <string_view>
 
@@ -17,8 +15,8 @@ struct ProgramEnd {
 };
 
 // The console edition's whole contact with the machine: a 640x480 16-colour display with an 80x30
-// grid of 8x16 text cells, a keyboard queue, a clock, pauses, a tone player and a random source.
-// The program flow sees nothing else of the machine.
+// grid of 8x16 text cells, a keyboard queue, a clock, pauses and a tone player. The program flow
+// sees nothing else of the machine.
 class ConsoleServices {
  public:
   virtual ~ConsoleServices() = default;
@@ -76,13 +74,6 @@ class ConsoleServices {
   // are skipped. Starts at tempo 120, length 4, octave 4; octave and length carry over to later
   // tunes. Without a sound device it takes the same time in silence.
   virtual void PlayTune(std::string_view tune) = 0;
-
-  // Seeds the random source; the same seed gives the same draws. The program seeds it from the
-  // clock (ConsoleSeedOfClock) unless it was given a seed.
-  virtual void SeedRandom(std::uint32_t seed) = 0;
-
-  // A uniform draw in [0, 1); never 1.
-  virtual float NextRandom() = 0;
 
   // Restores the display as it was at start and ends the program with status 0, by throwing
   // ProgramEnd. The window's close button and SIGINT/SIGTERM end the program the same way from

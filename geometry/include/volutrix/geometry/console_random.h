@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <random>
 
+#include "volutrix/geometry/random_source.h"
+
 namespace volutrix {
 
 // The console edition's random source: uniform single-precision reals in [0, 1) from a 32-bit
 // seed. 24 random bits scaled by 2^-24: every value a float holds exactly, and never 1. It lives
 // beside the geometry so that a seed's pictures can be made again without a display.
-class ConsoleRandom {
+class ConsoleRandom final : public SeededRandom<std::uint32_t> {
  public:
-  void Seed(std::uint32_t seed) { engine_.seed(seed); }
-  float operator()() { return static_cast<float>(engine_() >> kDroppedBits) * kScale; }
+  void Seed(std::uint32_t seed) override { engine_.seed(seed); }
+  float operator()() override { return static_cast<float>(engine_() >> kDroppedBits) * kScale; }
 
  private:
   static constexpr int kDroppedBits = 8;

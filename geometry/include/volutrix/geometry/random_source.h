@@ -12,4 +12,16 @@ template <class Source>
 concept RandomSource = std::invocable<Source&> && std::same_as < std::invoke_result_t<Source&>,
 float > ;
 
+// A random source behind an interface, seeded with a `SeedValue`: what a program draws its pictures
+// from, so that its tests can give it draws of their own.
+template <class SeedValue>
+class SeededRandom {
+ public:
+  virtual ~SeededRandom() = default;
+  // The same seed gives the same draws.
+  virtual void Seed(SeedValue seed) = 0;
+  // A uniform draw in [0, 1); never 1.
+  virtual float operator()() = 0;
+};
+
 }  // namespace volutrix

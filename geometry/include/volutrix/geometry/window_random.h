@@ -11,27 +11,15 @@ namespace volutrix {
 // lives beside the geometry so that a seed's pictures can be made again without a window.
 class WindowRandom {
  public:
-  void Seed(std::uint64_t seed) {
-    engine_.seed(seed);
-    draws_ = 0;
-  }
-  float operator()() {
-    ++draws_;
-    return static_cast<float>(engine_() >> kDroppedBits) * kScale;
-  }
+  void Seed(std::uint64_t seed) { engine_.seed(seed); }
+  float operator()() { return static_cast<float>(engine_() >> kDroppedBits) * kScale; }
   // Throws `count` draws away, as if they had been taken.
-  void Skip(std::uint64_t count) {
-    engine_.discard(count);
-    draws_ += count;
-  }
-  // How many draws were taken since the seed: with the seed, where the next picture's draws begin.
-  std::uint64_t draws() const { return draws_; }
+  void Skip(std::uint64_t count) { engine_.discard(count); }
 
  private:
   static constexpr int kDroppedBits = 40;
   static constexpr float kScale = 0x1p-24f;
   std::mt19937_64 engine_;
-  std::uint64_t draws_ = 0;
 };
 
 }  // namespace volutrix

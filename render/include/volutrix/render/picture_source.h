@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "volutrix/geometry/console_random.h"
 #include "volutrix/geometry/drawing_surface.h"
 #include "volutrix/geometry/edition.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/picture_constants.h"
+#include "volutrix/geometry/picture_sequence.h"
 #include "volutrix/geometry/plan_settings.h"
-#include "volutrix/geometry/window_random.h"
 
 namespace volutrix::render {
 
@@ -32,32 +31,13 @@ struct PictureSettings {
   int height = 0;
 };
 
-// The plans a seed gives, one after another, as a program seeded with it makes them.
-template <class Edition, class Random>
-class PlanSequence {
- public:
-  PlanSequence(const PlanSettings<Edition>& settings, std::uint32_t seed) : settings_(settings) {
-    random_.Seed(seed);
-  }
-  FractalSpiralPlan<Edition> Next() { return PlanFractalSpiral(settings_, random_); }
-  // Throws draws away, as a program does that drew something else in between (brisan's rosettes).
-  void SkipDraws(std::uint64_t count) { random_.Skip(count); }
+// corvenal's pictures of `seed`, from its first on.
+ConsolePictures ConsolePicturesOf(std::uint32_t seed);
 
- private:
-  PlanSettings<Edition> settings_;
-  Random random_;
-};
-
-using ConsolePlans = PlanSequence<ConsoleEdition, ConsoleRandom>;
-using WindowPlans = PlanSequence<WindowedEdition, WindowRandom>;
-
-// corvenal's plans of `seed`, from its first picture on.
-ConsolePlans ConsolePlansOf(std::uint32_t seed);
-
-// brisan's fractal plans for the seed, sliders and drawing area of the settings, from its first
+// brisan's fractal pictures for the seed, sliders and drawing area of the settings, from its first
 // picture on, as brisan makes them in fractal mode when nothing changes between pictures. Window
 // pictures are measured in twips at 96 dots per inch, as brisan's are on an ordinary screen.
-WindowPlans WindowPlansOf(const PictureSettings& settings);
+WindowPictures WindowPicturesOf(const PictureSettings& settings);
 
 // The window's centre and base radius, in twips, for a drawing area of the settings' size.
 Point<double> WindowCentre(const PictureSettings& settings);

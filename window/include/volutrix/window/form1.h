@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "volutrix/geometry/window_random.h"
+#include "volutrix/geometry/picture_sequence.h"
 #include "volutrix/window/toolkit.h"
 #include "volutrix/window/window_options.h"
 
@@ -66,13 +66,13 @@ class Form1 {
   void NewColours();
 
   // Tells a fractal picture that begins, when seed lines are asked for.
-  void TellPicture(std::uint64_t drawsBefore);
+  void TellPicture(const SequencedPicture<WindowedEdition>& picture) const;
 
   Toolkit& toolkit_;
-  WindowRandom random_;
+  // The fractal pictures of the seed; the rosettes' colours are drawn from the same source.
+  WindowPictures pictures_;
   PictureSeeds seeds_;
   std::uint64_t seed_ = 0;
-  long fractalPictures_ = 0;
 
  public:
   // The window and its controls, as the toolkit made them.

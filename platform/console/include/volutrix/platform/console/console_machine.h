@@ -2,13 +2,11 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "volutrix/console/console_services.h"
-#include "volutrix/geometry/console_random.h"
 #include "volutrix/platform/console/console_canvas.h"
 #include "volutrix/platform/console/console_port.h"
 #include "volutrix/platform/console/tune.h"
@@ -48,8 +46,6 @@ class ConsoleMachine final : public ConsoleServices {
   void PauseSeconds(int seconds) override;
   void WaitSeconds(double seconds) override;
   void PlayTune(std::string_view tune) override;
-  void SeedRandom(std::uint32_t seed) override { random_.Seed(seed); }
-  float NextRandom() override { return random_(); }
   [[noreturn]] void EndProgram() override;
 
  private:
@@ -75,7 +71,6 @@ class ConsoleMachine final : public ConsoleServices {
   ConsoleCanvas canvas_;
   PortEvents events_;
   TuneSettings tuneSettings_;
-  ConsoleRandom random_;
   bool shown_ = false;
   Clock::time_point lastEvents_{};
   Clock::time_point lastPresent_{};
