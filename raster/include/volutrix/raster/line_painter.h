@@ -136,9 +136,7 @@ void VisitPixelLine(const PixelLine& line, std::ptrdiff_t stride, std::ptrdiff_t
 // those ends.
 template <typename Pixel>
 void PaintPixelLine(PixelGrid<Pixel> grid, const PixelLine& line, Pixel colour) {
-  Pixel* const pixels = grid.pixels;
-  VisitPixelLine(line, grid.stride, 1,
-                 [pixels, colour](std::ptrdiff_t offset) { pixels[offset] = colour; });
+  line_detail::PaintWalk(grid, line_detail::WalkOf({line.x0, line.y0, line.x1, line.y1}), colour);
 }
 
 // Paints a solid line one pixel wide between two points given in pixel coordinates (pixel (x, y)
