@@ -121,7 +121,7 @@ void WriteSquareLine(const OutputSurface::Squares& squares, int x0, int y0, int 
   const auto pixel = OutputPixel(value);
   Uint8* const origin = squares.origin;
   const std::ptrdiff_t pitch = squares.pitch;
-  raster::VisitPixelLine(squares.shortLines, squares.stride, squares.step, x0, y0, x1, y1,
+  raster::VisitPixelLine({x0, y0, x1, y1}, squares.stride, squares.step,
                          [=](std::ptrdiff_t offset) {
                            Uint8* row = origin + offset;
                            for (int copy = 0; copy < times; ++copy, row += pitch)
@@ -229,20 +229,12 @@ bool OutputSurface::Attach(SDL_Surface* surface, const SDL_Rect& visible) {
 
 void OutputSurface::ArrangeSquares() {
   const int bytes = surface_->format->BytesPerPixel;
-  // A line's squares lie within the surface, so that their offsets fit the short lines' table
-  // wherever the whole surface does.
-  const bool offsetsFit = std::int64_t{surface_->pitch} * surface_->h <= INT32_MAX;
-  if (factor_ == 0 || !offsetsFit) {
+  if (factor_ == 0) {
     writeLine_ = nullptr;
     return;
   }
-  const std::ptrdiff_t step = std::ptrdiff_t{factor_} * bytes;
-  const std::ptrdiff_t stride = std::ptrdiff_t{factor_} * surface_->pitch;
-  if (step != squares_.step || stride != squares_.stride) {
-    squares_.shortLines = raster::ShortLineOffsetsFor(stride, step);
-    squares_.step = step;
-    squares_.stride = stride;
-  }
+  squares_.step = std::ptrdiff_t{factor_} * bytes;
+  squares_.stride = std::ptrdiff_t{factor_} * surface_->pitch;
   squares_.origin = static_cast<Uint8*>(surface_->pixels) +
                     std::ptrdiff_t(target_.y) * surface_->pitch + std::ptrdiff_t(target_.x) * bytes;
   squares_.pitch = surface_->pitch;

@@ -64,7 +64,6 @@ class OutputSurface {
     // From one square to the next along a row, and down a column, in bytes.
     std::ptrdiff_t step = 0;
     std::ptrdiff_t stride = 0;
-    raster::ShortLineOffsets shortLines{};  // in bytes, for those steps
   };
 
  private:
