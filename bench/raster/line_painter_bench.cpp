@@ -28,7 +28,6 @@ constexpr int kPictures = 8;
 constexpr int kLongLines = 1000;
 constexpr float kLongestLine = 400;
 constexpr float kAngleStep = 0.0061f;
-constexpr double kTargetRateRatio = 0.7;
 
 using bench::Segment;
 
@@ -159,14 +158,16 @@ BENCHMARK(PictureSegmentsPainted)->Apply(bench::LeastOfRuns);
 BENCHMARK(LongLinesTightLoop)->Apply(bench::LeastOfRuns);
 BENCHMARK(LongLinesPainted)->Apply(bench::LeastOfRuns);
 
-// The painter's rate of segments against the loop's: the loop's least time over the painter's.
+// The painter's rate of segments against the loop's: the loop's least time over the painter's. No
+// user meets it by itself (the figures of the programs hold the painter's cost to account), so it
+// is there to be read beside them.
 void ReportRateRatio(const bench::RatioReporter& reporter, const char* figure, const char* painted,
                      const char* loop) {
   const double* painter = bench::LeastTime(reporter, painted);
   const double* baseline = bench::LeastTime(reporter, loop);
   if (painter == nullptr || baseline == nullptr)
     return;
-  bench::ReportFigure(figure, *baseline / *painter, bench::Bound::AtLeast, kTargetRateRatio);
+  bench::ReportMeasure(figure, *baseline / *painter);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace volutrix::raster::line_detail {
@@ -57,34 +59,35 @@ bool ClipToBox(double& x0, double& y0, double& x1, double& y1, double left, doub
 
 }  // namespace
 
-bool WalkOutlyingLine(double x0, double y0, double x1, double y1, int width, int height, Walk& walk,
-                      PixelBox& painted) {
-  // An infinite end is no place to draw to; the cut could not bring it within reach either.
-  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
-    return false;
+bool WalkOnGrid(double x0, double y0, double x1, double y1, int width, int height, Walk& walk,
+                PixelBox& painted) {
+  // A line between two pixels of the grid, by far the most common, needs no cut.
+  if (const std::optional<PixelLine> onGrid = PixelLineOnGrid(x0, y0, x1, y1, width, height)) {
+    walk = WalkOf({onGrid->x0, onGrid->y0, onGrid->x1, onGrid->y1});
+    painted = BoxOf(*onGrid);
+    return true;
+  }
   const double left = -kFarMargin, top = -kFarMargin;
   const double right = width - 1 + kFarMargin, bottom = height - 1 + kFarMargin;
-  if (!ClipToBox(x0, y0, x1, y1, left, top, right, bottom))
-    return false;
-  // Ends whose distance overflows a double escape the cut; they are out of any picture's reach.
+  // Every test fails on a coordinate that is not a number.
   const auto withinReach = [&](double x, double y) {
     return x >= left && x <= right && y >= top && y <= bottom;
   };
-  if (!withinReach(x0, y0) || !withinReach(x1, y1))
-    return false;
-  const IntegerLine line{RoundToNearest(x0), RoundToNearest(y0), RoundToNearest(x1),
-                         RoundToNearest(y1)};
-  const Walk whole = WalkOf(line);
-  const auto onGrid = [&](std::int64_t x, std::int64_t y) {
-    return x >= 0 && x < width && y >= 0 && y < height;
-  };
-  if (onGrid(line.x0, line.y0) && onGrid(line.x1, line.y1)) {
-    walk = whole;
-    painted = {int(std::min(line.x0, line.x1)), int(std::min(line.y0, line.y1)),
-               int(std::max(line.x0, line.x1)), int(std::max(line.y0, line.y1))};
-    return true;
+  if (!withinReach(x0, y0) || !withinReach(x1, y1)) {
+    // An infinite end is no place to draw to; the cut could not bring it within reach either.
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+      return false;
+    if (!ClipToBox(x0, y0, x1, y1, left, top, right, bottom))
+      return false;
+    // Ends whose distance overflows a double escape the cut; they are out of any picture's reach.
+    if (!withinReach(x0, y0) || !withinReach(x1, y1))
+      return false;
   }
+  // Halves to even, as lrint rounds in the default rounding mode.
+  const IntegerLine line{std::llrint(x0), std::llrint(y0), std::llrint(x1), std::llrint(y1)};
+  const Walk whole = WalkOf(line);
   const std::int64_t steps = whole.pixels - 1;
+  // Not both ends are on the grid, so a line of one pixel lies off it.
   if (steps == 0)
     return false;
 

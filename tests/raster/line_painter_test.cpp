@@ -162,16 +162,15 @@ TEST_P(LinePainterAgainstReference, CoversTheSamePixels) {
   }
 }
 
-// Lines between pixels on the grid, every direction and length up to a little past the short lines'
-// table from every pixel near a corner and the middle, and random long ones, cover exactly the
-// reference painter's pixels and nothing else.
+// Lines between pixels on the grid, every direction and length of a picture's short segments from
+// every pixel near a corner and the middle, and random long ones, cover exactly the reference
+// painter's pixels and nothing else.
 TEST_P(LinePainterAgainstReference, PixelLinesCoverTheSamePixels) {
-  constexpr int kReach = line_detail::kShortReach + 2;
+  constexpr int kReach = 9;
   constexpr int kLongLines = 2000;
   const GridCase& grid = GetParam();
   std::vector<std::uint32_t> memory(std::size_t(grid.stride) * std::size_t(grid.height), 0);
   const PixelGrid<std::uint32_t> pixels{memory.data(), grid.width, grid.height, grid.stride};
-  const ShortLineOffsets shortLines = ShortLineOffsetsFor(grid.stride);
   std::mt19937 random(7);
   const auto onGrid = [&](int x, int y) {
     return x >= 0 && x < grid.width && y >= 0 && y < grid.height;
@@ -196,7 +195,7 @@ TEST_P(LinePainterAgainstReference, PixelLinesCoverTheSamePixels) {
   for (std::size_t n = 0; n < lines.size() && mismatches < 10; ++n) {
     const auto& [x0, y0, x1, y1] = lines[n];
     if (onGrid(x0, y0) && onGrid(x1, y1)) {
-      PaintPixelLine(pixels, shortLines, x0, y0, x1, y1, std::uint32_t{1});
+      PaintPixelLine(pixels, {x0, y0, x1, y1}, std::uint32_t{1});
       bool same = true;
       reference::PaintIntegerLine(x0, y0, x1, y1, grid.width, grid.height, [&](int x, int y) {
         std::uint32_t& pixel = memory[std::size_t(y * grid.stride + x)];

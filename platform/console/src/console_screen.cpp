@@ -57,31 +57,8 @@ void ConsoleScreen::SetLogicalWindow() {
   logicalWindow_ = true;
 }
 
-ConsoleScreen::PixelPoint ConsoleScreen::ToPixels(float x, float y) const {
-  if (!logicalWindow_)
-    return {x, y};
-  return {ConsolePixelX(x), ConsolePixelY(y)};
-}
-
 void ConsoleScreen::PlotPoint(float x, float y, PaletteColour colour) {
-  const PixelPoint p = ToPixels(x, y);
-  // Checked before rounding, so that no huge or NaN coordinate reaches an integer.
-  if (!(p.x >= -1 && p.x <= kConsoleScreenWidth && p.y >= -1 && p.y <= kConsoleScreenHeight))
-    return;
-  const long px = std::lrint(p.x), py = std::lrint(p.y);
-  if (px < 0 || px >= kConsoleScreenWidth || py < 0 || py >= kConsoleScreenHeight)
-    return;
-  pixels_[Index(int(px), int(py))] = colour & kPaletteColourMask;
-  MarkChanged({int(px), int(py), int(px), int(py)});
-}
-
-raster::PixelBox ConsoleScreen::DrawLineExactly(float x1, float y1, float x2, float y2,
-                                                PaletteColour colour) {
-  const PixelPoint from = ToPixels(x1, y1), to = ToPixels(x2, y2);
-  const raster::PixelBox painted = raster::PaintLine(Grid(), from.x, from.y, to.x, to.y,
-                                                     PaletteColour(colour & kPaletteColourMask));
-  MarkChanged(painted);
-  return painted;
+  DrawLine(x, y, x, y, colour);
 }
 
 void ConsoleScreen::PaintGlyph(int row, int column, unsigned char character) {
@@ -98,8 +75,8 @@ void ConsoleScreen::PaintGlyph(int row, int column, unsigned char character) {
 
 raster::PixelBox ConsoleScreen::TakeChanged() {
   const raster::PixelBox changed = changed_;
-  changed_ = kNothingChanged;
-  return changed.Empty() ? raster::PixelBox{} : changed;
+  changed_ = {};
+  return changed;
 }
 
 }  // namespace volutrix
