@@ -27,8 +27,9 @@
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/picture_constants.h"
+#include "volutrix/platform/console/console_inspection.h"
 #include "volutrix/platform/console/console_screen.h"
-#include "volutrix/platform/console/sdl_console_services.h"
+#include "volutrix/platform/console/sdl_window_port.h"
 
 namespace volutrix {
 namespace {
@@ -44,20 +45,27 @@ const std::vector<FractalSpiralPlan<ConsoleEdition>>& Plans() {
   return plans;
 }
 
-SdlConsoleServices& Backend() {
-  static const auto services = [] {
+// The console machine on SDL's window, and a look inside it.
+struct Backend {
+  ConsoleMachine& services;
+  SdlWindowInspection inspection;
+};
+
+Backend& TheBackend() {
+  static const auto machine = [] {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto opened = SdlConsoleServices::Open();
+    auto opened = OpenSdlConsole(SdlDisplay::FullScreen, false, "bench", "bench");
     if (auto* reason = std::get_if<std::string>(&opened)) {
       std::fprintf(stderr, "bench: %s\n", reason->c_str());
       std::exit(1);
     }
-    auto backend = std::move(std::get<std::unique_ptr<SdlConsoleServices>>(opened));
+    auto backend = std::move(std::get<std::unique_ptr<ConsoleMachine>>(opened));
     backend->SetGraphicsMode();
     backend->SetLogicalWindow();
     return backend;
   }();
-  return *services;
+  static Backend backend{*machine, SdlWindowInspection(*machine)};
+  return backend;
 }
 
 // Paints into the screen in memory, as the backend's DrawLine does, without the backend.
@@ -102,10 +110,11 @@ void PictureInMemory(benchmark::State& state) {
 }
 
 void PictureThroughSdlBackend(benchmark::State& state) {
-  SdlConsoleServices& services = Backend();
+  ConsoleMachine& services = TheBackend().services;
+  SdlWindowInspection& inspection = TheBackend().inspection;
   ConsoleSurface surface(services);
   std::int64_t segments = 0;
-  const auto presentsBefore = services.presentCount();
+  const auto presentsBefore = inspection.presentCount();
   for (auto _ : state) {
     for (const auto& plan : Plans()) {
       services.ClearScreen();
@@ -113,13 +122,13 @@ void PictureThroughSdlBackend(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(segments);
-  state.counters["presents"] = benchmark::Counter(double(services.presentCount() - presentsBefore),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["presents"] = benchmark::Counter(
+      double(inspection.presentCount() - presentsBefore), benchmark::Counter::kIsRate);
 }
 
 // The picture after `plan` in turn, drawn on a cleared screen as the program draws it, up to the
 // present.
-void DrawNextPicture(SdlConsoleServices& services, DrawingSurface<ConsoleEdition>& surface,
+void DrawNextPicture(ConsoleServices& services, DrawingSurface<ConsoleEdition>& surface,
                      std::size_t& next) {
   services.ClearScreen();
   DrawPicture(Plans()[next++ % Plans().size()], surface, [] {});
@@ -127,20 +136,22 @@ void DrawNextPicture(SdlConsoleServices& services, DrawingSurface<ConsoleEdition
 
 // The present that shows a freshly drawn picture, as before the tune or the pause that follows it.
 void PresentAfterPicture(benchmark::State& state) {
-  SdlConsoleServices& services = Backend();
+  ConsoleMachine& services = TheBackend().services;
+  SdlWindowInspection& inspection = TheBackend().inspection;
   ConsoleSurface surface(services);
   std::size_t next = 0;
   for (auto _ : state) {
     state.PauseTiming();
     DrawNextPicture(services, surface, next);
     state.ResumeTiming();
-    services.PresentIfChanged();
+    inspection.PresentIfChanged();
   }
 }
 
 // What SDL itself costs to bring the same rectangles to the display, after the same pictures.
 void PlainUpdateAfterPicture(benchmark::State& state) {
-  SdlConsoleServices& services = Backend();
+  ConsoleMachine& services = TheBackend().services;
+  SdlWindowInspection& inspection = TheBackend().inspection;
   ConsoleSurface surface(services);
   // Two rounds learn the rectangle that the present after each picture brings to the display,
   // each picture following the one before it in turn as in the timed rounds.
@@ -148,35 +159,35 @@ void PlainUpdateAfterPicture(benchmark::State& state) {
   std::size_t next = 0;
   for (std::size_t round = 0; round < 2 * Plans().size(); ++round) {
     DrawNextPicture(services, surface, next);
-    services.PresentIfChanged();
-    updated[(next - 1) % Plans().size()] = services.lastUpdate();
+    inspection.PresentIfChanged();
+    updated[(next - 1) % Plans().size()] = inspection.lastUpdate();
   }
   for (auto _ : state) {
     state.PauseTiming();
     DrawNextPicture(services, surface, next);
     state.ResumeTiming();
-    SDL_UpdateWindowSurfaceRects(services.window(), &updated[(next - 1) % Plans().size()], 1);
+    SDL_UpdateWindowSurfaceRects(inspection.window(), &updated[(next - 1) % Plans().size()], 1);
   }
-  services.Present();
+  inspection.Present();
 }
 
 void WholePresent(benchmark::State& state) {
-  SdlConsoleServices& services = Backend();
+  SdlWindowInspection& inspection = TheBackend().inspection;
   for (auto _ : state)
-    services.Present();
+    inspection.Present();
 }
 
 // What SDL itself costs to bring the window's pixels to the display, for the same rectangle.
 void PlainSurfaceUpdate(benchmark::State& state) {
-  SdlConsoleServices& services = Backend();
-  SDL_Surface* surface = SDL_GetWindowSurface(services.window());
+  SDL_Window* window = TheBackend().inspection.window();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
   const SDL_Rect whole = {0, 0, surface->w, surface->h};
   for (auto _ : state)
-    SDL_UpdateWindowSurfaceRects(services.window(), &whole, 1);
+    SDL_UpdateWindowSurfaceRects(window, &whole, 1);
 }
 
 void PauseUntilKey(benchmark::State& state) {
-  SdlConsoleServices& services = Backend();
+  ConsoleMachine& services = TheBackend().services;
   for (auto _ : state) {
     const SDL_TimerID timer = SDL_AddTimer(
         kPauseMilliseconds,
@@ -223,7 +234,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   int width = 0, height = 0;
-  SDL_GetWindowSizeInPixels(volutrix::Backend().window(), &width, &height);
+  SDL_GetWindowSizeInPixels(volutrix::TheBackend().inspection.window(), &width, &height);
   const std::string where =
       "corvenal on " + driver + " " + std::to_string(width) + "x" + std::to_string(height) + ": ";
   // One benchmark's real time over another's, when both ran.

@@ -9,8 +9,8 @@
 #include "volutrix/console/console_command_line.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
-#include "volutrix/platform/console/foreign_window_console_services.h"
-#include "volutrix/platform/console/sdl_console_services.h"
+#include "volutrix/platform/console/foreign_window_port.h"
+#include "volutrix/platform/console/sdl_window_port.h"
 #include "volutrix/platform/process/process_signals.h"
 #include "volutrix/platform/process/seed_line_writer.h"
 #include "volutrix/platform/process/standard_streams.h"
@@ -33,30 +33,29 @@ int RunProgram(volutrix::ConsoleServices& services, volutrix::ConsoleStart start
   }
 }
 
-int RunOnTheDesktop(volutrix::SdlConsoleServices::Display display, bool sharp,
-                    const volutrix::PictureSeeds& seeds) {
-  auto opened =
-      volutrix::SdlConsoleServices::Open(display,
-                                         sharp ? volutrix::SdlConsoleServices::Lines::Sharp
-                                               : volutrix::SdlConsoleServices::Lines::Scaled,
-                                         kProgramName);
+// Either way the console machine comes back, or why there is none.
+using Opened = std::variant<std::unique_ptr<volutrix::ConsoleMachine>, std::string>;
+
+int Run(Opened opened, const char* failure, volutrix::ConsoleStart start,
+        const volutrix::PictureSeeds& seeds) {
   if (const auto* reason = std::get_if<std::string>(&opened)) {
-    std::fprintf(stderr, "%s: cannot open the display: %s\n", kProgramName, reason->c_str());
+    std::fprintf(stderr, "%s: %s%s\n", kProgramName, failure, reason->c_str());
     return 1;
   }
-  return RunProgram(**std::get_if<std::unique_ptr<volutrix::SdlConsoleServices>>(&opened),
-                    volutrix::ConsoleStart::WithTitleScreen, seeds);
+  return RunProgram(**std::get_if<std::unique_ptr<volutrix::ConsoleMachine>>(&opened), start,
+                    seeds);
+}
+
+int RunOnTheDesktop(volutrix::SdlDisplay display, bool sharp, const volutrix::PictureSeeds& seeds) {
+  // The window is titled with the program's own name.
+  return Run(volutrix::OpenSdlConsole(display, sharp, kProgramName, kProgramName),
+             "cannot open the display: ", volutrix::ConsoleStart::WithTitleScreen, seeds);
 }
 
 // As a screensaver, in a window that someone else made; the root window without an id.
 int RunAsScreensaver(std::optional<unsigned long> window, const volutrix::PictureSeeds& seeds) {
-  auto opened = volutrix::ForeignWindowConsoleServices::Open(window, kProgramName);
-  if (const auto* reason = std::get_if<std::string>(&opened)) {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, reason->c_str());
-    return 1;
-  }
-  return RunProgram(**std::get_if<std::unique_ptr<volutrix::ForeignWindowConsoleServices>>(&opened),
-                    volutrix::ConsoleStart::StraightToPictures, seeds);
+  return Run(volutrix::OpenForeignWindowConsole(window, kProgramName), "",
+             volutrix::ConsoleStart::StraightToPictures, seeds);
 }
 
 }  // namespace
@@ -76,10 +75,9 @@ int main(int argc, char** argv) {
     seeds.lines = &seedLines;
   switch (options.output) {
     case volutrix::ConsoleOutput::FullScreen:
-      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::FullScreen, options.sharp,
-                             seeds);
+      return RunOnTheDesktop(volutrix::SdlDisplay::FullScreen, options.sharp, seeds);
     case volutrix::ConsoleOutput::Window:
-      return RunOnTheDesktop(volutrix::SdlConsoleServices::Display::Window, options.sharp, seeds);
+      return RunOnTheDesktop(volutrix::SdlDisplay::Window, options.sharp, seeds);
     case volutrix::ConsoleOutput::WindowById:
       return RunAsScreensaver(options.windowId, seeds);
     case volutrix::ConsoleOutput::RootWindow:

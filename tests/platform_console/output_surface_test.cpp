@@ -8,7 +8,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <tuple>
 
 namespace volutrix {
 namespace {
@@ -70,24 +69,12 @@ struct OutputCase {
   friend void PrintTo(const OutputCase& row, std::ostream* out) { *out << row.name; }
 };
 
-// How a line's pixels reach the window: the box it changed written from the screen, or the line
-// told to the output as it is painted.
-enum class Writing { ByBox, ByLine };
+class OutputSurfaceWriting : public ::testing::TestWithParam<OutputCase> {};
 
-const char* Name(Writing writing) {
-  return writing == Writing::ByBox ? "ByBox" : "ByLine";
-}
-void PrintTo(Writing writing, std::ostream* out) {
-  *out << Name(writing);
-}
-
-class OutputSurfaceWriting : public ::testing::TestWithParam<std::tuple<OutputCase, Writing>> {};
-
-// Writing each change as it is painted, and painting over the old picture when the screen is
-// cleared, leaves the window's pixels exactly as one writing of the whole screen leaves them.
+// Writing the box of each change, the clearings' included, leaves the window's pixels exactly as
+// one writing of the whole screen leaves them.
 TEST_P(OutputSurfaceWriting, ChangeByChangeAsWhole) {
-  const auto& row = std::get<OutputCase>(GetParam());
-  const auto writing = std::get<Writing>(GetParam());
+  const auto& row = GetParam();
   const Surface changes = MarkedSurface(row.width, row.height, row.format);
   const Surface whole = MarkedSurface(row.width, row.height, row.format);
   ConsoleScreen screen;
@@ -100,27 +87,17 @@ TEST_P(OutputSurfaceWriting, ChangeByChangeAsWhole) {
   screen.TakeChanged();
   const auto writeChanged = [&] { output.Write(screen.pixels(), screen.TakeChanged()); };
   Lines lines;
-  const auto drawPicture = [&] {
-    if (writing == Writing::ByBox) {
-      lines.DrawInto(300, writeChanged, [&](auto... line) { screen.DrawLine(line...); });
-    } else {
-      lines.DrawInto(
-          300, [&] { screen.TakeChanged(); },
-          [&](auto... line) { screen.DrawLine(line..., output); });
-    }
-  };
   screen.MoveCursor(3, 70);
   screen.SetColour(14);
   screen.PrintLine("Before the picture");
   writeChanged();
   screen.SetLogicalWindow();
   for (int picture = 0; picture < 3; ++picture) {
-    drawPicture();
-    output.Erase(screen.pixels());
+    lines.DrawInto(300, writeChanged, [&](auto... line) { screen.DrawLine(line...); });
     screen.Clear();
-    screen.TakeChanged();
+    writeChanged();
   }
-  drawPicture();
+  lines.DrawInto(300, writeChanged, [&](auto... line) { screen.DrawLine(line...); });
 
   output.Attach(whole.get(), row.visible);
   output.WriteWhole(screen.pixels());
@@ -129,23 +106,17 @@ TEST_P(OutputSurfaceWriting, ChangeByChangeAsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     OutputSurface, OutputSurfaceWriting,
-    ::testing::Combine(
-        ::testing::Values(
-            OutputCase{"OneToOne", 640, 480, SDL_PIXELFORMAT_ARGB8888, {0, 0, 640, 480}},
-            OutputCase{
-                "TwiceBetweenBorders", 1400, 1000, SDL_PIXELFORMAT_ARGB8888, {0, 0, 1400, 1000}},
-            OutputCase{"ThreeTimes", 1920, 1440, SDL_PIXELFORMAT_XRGB8888, {0, 0, 1920, 1440}},
-            OutputCase{"FourTimes", 2600, 1920, SDL_PIXELFORMAT_ARGB8888, {0, 0, 2600, 1920}},
-            OutputCase{"FiveTimes", 3200, 2400, SDL_PIXELFORMAT_ARGB8888, {0, 0, 3200, 2400}},
-            OutputCase{"SixteenBitsAPixel", 1280, 960, SDL_PIXELFORMAT_RGB565, {0, 0, 1280, 960}},
-            OutputCase{"Shrunk", 400, 300, SDL_PIXELFORMAT_ARGB8888, {0, 0, 400, 300}},
-            OutputCase{"PartlyOffTheScreen", 1280, 960, SDL_PIXELFORMAT_ARGB8888, {0, 0, 900, 700}},
-            OutputCase{
-                "ShrunkAndPartlyOff", 500, 400, SDL_PIXELFORMAT_RGB565, {100, 50, 400, 350}}),
-        ::testing::Values(Writing::ByBox, Writing::ByLine)),
-    [](const auto& row) {
-      return std::string(std::get<OutputCase>(row.param).name) + Name(std::get<Writing>(row.param));
-    });
+    ::testing::Values(
+        OutputCase{"OneToOne", 640, 480, SDL_PIXELFORMAT_ARGB8888, {0, 0, 640, 480}},
+        OutputCase{"TwiceBetweenBorders", 1400, 1000, SDL_PIXELFORMAT_ARGB8888, {0, 0, 1400, 1000}},
+        OutputCase{"ThreeTimes", 1920, 1440, SDL_PIXELFORMAT_XRGB8888, {0, 0, 1920, 1440}},
+        OutputCase{"FourTimes", 2600, 1920, SDL_PIXELFORMAT_ARGB8888, {0, 0, 2600, 1920}},
+        OutputCase{"FiveTimes", 3200, 2400, SDL_PIXELFORMAT_ARGB8888, {0, 0, 3200, 2400}},
+        OutputCase{"SixteenBitsAPixel", 1280, 960, SDL_PIXELFORMAT_RGB565, {0, 0, 1280, 960}},
+        OutputCase{"Shrunk", 400, 300, SDL_PIXELFORMAT_ARGB8888, {0, 0, 400, 300}},
+        OutputCase{"PartlyOffTheScreen", 1280, 960, SDL_PIXELFORMAT_ARGB8888, {0, 0, 900, 700}},
+        OutputCase{"ShrunkAndPartlyOff", 500, 400, SDL_PIXELFORMAT_RGB565, {100, 50, 400, 350}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // What was written into a surface can be relied on only while the same surface is written into,
 // with the same part of it visible.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The console program over the real SDL services, headless, with keys as SDL events.
+// The console program over the console machine on SDL, headless, with keys as SDL events.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +12,6 @@
 #include "support/forwarding_console_services.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
-#include "volutrix/platform/console/sdl_console_services.h"
 
 namespace volutrix {
 namespace {
@@ -45,9 +44,9 @@ struct SpaceCase {
 
 // The real services, with the keys of one case typed at the program's own moments: "a" and SPACE
 // at the first wait for a key, and no second wait, since the SPACE must end the program first.
-class TypingServices final : public testing::ForwardingConsoleServices<SdlConsoleServices> {
+class TypingServices final : public testing::ForwardingConsoleServices<ConsoleMachine> {
  public:
-  TypingServices(SdlConsoleServices& services, SpaceTyped typed)
+  TypingServices(ConsoleMachine& services, SpaceTyped typed)
       : ForwardingConsoleServices(services), typed_(typed) {}
 
   void SetGraphicsMode() override {
@@ -137,10 +136,10 @@ class SdlSpaceAfterAWait : public ::testing::TestWithParam<SpaceCase> {};
 // typed after it ends the program, however soon it follows, and is never taken for another key.
 TEST_P(SdlSpaceAfterAWait, EndsTheProgramInTheNextPicture) {
   testing::UseHeadlessSdl();
-  auto opened = SdlConsoleServices::Open();
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SdlConsoleServices>>(opened))
+  auto opened = testing::OpenSdlConsoleForTests();
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ConsoleMachine>>(opened))
       << std::get<std::string>(opened);
-  auto& sdl = *std::get<std::unique_ptr<SdlConsoleServices>>(opened);
+  auto& sdl = *std::get<std::unique_ptr<ConsoleMachine>>(opened);
   TypingServices typing(sdl, GetParam().typed);
   int status = -1;
   try {
@@ -153,7 +152,7 @@ TEST_P(SdlSpaceAfterAWait, EndsTheProgramInTheNextPicture) {
   EXPECT_EQ(typing.picturesAfterTheWait(), 1) << "the SPACE abandoned a picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlConsoleServices, SdlSpaceAfterAWait,
+INSTANTIATE_TEST_SUITE_P(SdlConsole, SdlSpaceAfterAWait,
                          ::testing::Values(SpaceCase{"InTheSameBurst", SpaceTyped::InTheSameBurst},
                                            SpaceCase{"AFewMillisecondsOn",
                                                      SpaceTyped::AFewMillisecondsOn},

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "sdl_test_environment.h"
-#include "volutrix/platform/console/sdl_console_services.h"
+#include "volutrix/platform/console/console_inspection.h"
 
 namespace volutrix {
 namespace {
@@ -28,11 +28,11 @@ constexpr double kCompletionToneHertz = 1760;
 // The samples of one buffer of the sound device that the services open.
 constexpr std::size_t kDeviceBufferSamples = 512;
 
-std::unique_ptr<SdlConsoleServices> OpenServices() {
-  auto opened = SdlConsoleServices::Open();
+std::unique_ptr<ConsoleMachine> OpenServices() {
+  auto opened = testing::OpenSdlConsoleForTests();
   if (auto* reason = std::get_if<std::string>(&opened))
     ADD_FAILURE() << *reason;
-  return std::get<std::unique_ptr<SdlConsoleServices>>(std::move(opened));
+  return std::get<std::unique_ptr<ConsoleMachine>>(std::move(opened));
 }
 
 // Where a tone lies in a stream of samples: its first and last sounding sample, and the samples
@@ -86,7 +86,7 @@ TEST_F(SdlDiskSound, CompletionToneSoundsAt1760HzForSevenEighthsOfItsNote) {
   {
     auto services = OpenServices();
     ASSERT_TRUE(services);
-    ASSERT_TRUE(services->hasSound());
+    ASSERT_TRUE(ConsoleInspection(*services).hasSound());
     services->PlayTune("o4l42a");
   }
   const Tone tone = ToneIn(Played());
@@ -126,7 +126,7 @@ TEST(SdlConsoleSound, WithoutASoundDeviceATuneTakesItsTimeInSilence) {
   testing::UseHeadlessSdl("no-such-driver");
   auto services = OpenServices();
   ASSERT_TRUE(services);
-  EXPECT_FALSE(services->hasSound());
+  EXPECT_FALSE(ConsoleInspection(*services).hasSound());
   const auto start = std::chrono::steady_clock::now();
   services->PlayTune("l4c");  // a quarter note at tempo 120: half a second
   const double seconds =

@@ -2,6 +2,12 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "volutrix/platform/console/console_machine.h"
+#include "volutrix/platform/console/sdl_window_port.h"
 
 namespace volutrix::testing {
 
@@ -10,6 +16,11 @@ namespace volutrix::testing {
 inline void UseHeadlessSdl(const char* audioDriver = "dummy") {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", audioDriver, 1);
+}
+
+// The console machine on SDL's full-screen window as corvenal opens it, or why there is none.
+inline std::variant<std::unique_ptr<ConsoleMachine>, std::string> OpenSdlConsoleForTests() {
+  return OpenSdlConsole(SdlDisplay::FullScreen, false, "corvenal-test", "corvenal-test");
 }
 
 }  // namespace volutrix::testing

@@ -14,7 +14,7 @@
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
 #include "volutrix/geometry/picture_constants.h"
-#include "volutrix/platform/console/sdl_console_services.h"
+#include "volutrix/platform/console/console_inspection.h"
 #include "volutrix/render/exact_picture.h"
 #include "volutrix/render/picture_source.h"
 
@@ -24,15 +24,15 @@ namespace {
 // The real services, seen through a layer that keeps the screen as it stands when picture
 // `picture` is complete: at the clearing that begins the picture after it, which then ends the
 // program.
-class PictureTaker final : public testing::ForwardingConsoleServices<SdlConsoleServices> {
+class PictureTaker final : public testing::ForwardingConsoleServices<ConsoleMachine> {
  public:
-  PictureTaker(SdlConsoleServices& services, int picture)
+  PictureTaker(ConsoleMachine& services, int picture)
       : ForwardingConsoleServices(services), clearsToTake_(picture + 2) {}
 
   void ClearScreen() override {
     // The first clearing comes before the logical window is set, one more begins every picture.
     if (++clears_ == clearsToTake_) {
-      const auto& pixels = services_.screen().pixels();
+      const auto& pixels = ConsoleInspection(services_).screen().pixels();
       taken.assign(pixels.begin(), pixels.end());
       services_.EndProgram();
     }
@@ -55,9 +55,9 @@ class ExactPixels : public ::testing::TestWithParam<Shown> {};
 
 TEST_P(ExactPixels, AreCorvenalsFramebufferForTheSameSeedAndPicture) {
   testing::UseHeadlessSdl();
-  auto opened = SdlConsoleServices::Open();
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SdlConsoleServices>>(opened));
-  auto& sdl = *std::get<std::unique_ptr<SdlConsoleServices>>(opened);
+  auto opened = testing::OpenSdlConsoleForTests();
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ConsoleMachine>>(opened));
+  auto& sdl = *std::get<std::unique_ptr<ConsoleMachine>>(opened);
   PictureTaker taker(sdl, GetParam().picture);
   PictureSeeds seeds;
   seeds.seed = GetParam().seed;

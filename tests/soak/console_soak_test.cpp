@@ -15,8 +15,8 @@
 #include "soak_settings.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
+#include "volutrix/platform/console/console_inspection.h"
 #include "volutrix/platform/console/key_queue.h"
-#include "volutrix/platform/console/sdl_console_services.h"
 
 namespace volutrix {
 namespace {
@@ -41,14 +41,14 @@ struct SoakRun {
 // The whole program on the real SDL backend, headless, until the feeder's SPACE ends it.
 SoakRun RunSoak(const SoakSettings& settings) {
   testing::UseHeadlessSdl(settings.audioDriver.c_str());
-  auto opened = SdlConsoleServices::Open();
+  auto opened = testing::OpenSdlConsoleForTests();
   if (const auto* reason = std::get_if<std::string>(&opened)) {
     ADD_FAILURE() << *reason;
     return {};
   }
-  auto& services = *std::get<std::unique_ptr<SdlConsoleServices>>(opened);
+  auto& services = *std::get<std::unique_ptr<ConsoleMachine>>(opened);
   SoakRun run;
-  run.hadSound = services.hasSound();
+  run.hadSound = ConsoleInspection(services).hasSound();
   KeyFeeder feeder(settings.seed, settings.meanKeySeconds);
   SoakServices soak(services, feeder, settings);
   try {

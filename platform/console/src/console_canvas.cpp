@@ -30,9 +30,4 @@ void ConsoleCanvas::PlotPoint(float x, float y, PaletteColour colour) {
     screen_.PlotPoint(x, y, colour);
 }
 
-bool ConsoleCanvas::TakeChanged() {
-  const bool screenChanged = !screen_.TakeChanged().Empty();
-  return showsSharp_ ? picture_.Changed() : screenChanged;
-}
-
 }  // namespace volutrix

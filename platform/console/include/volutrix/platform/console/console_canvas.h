@@ -32,22 +32,11 @@ class ConsoleCanvas {
     else
       screen_.DrawLine(x1, y1, x2, y2, colour);
   }
-  // As DrawLine, and `mirror`, which shows the 640x480 screen, is told what a line changed there
-  // (ConsoleScreen::DrawLine).
-  template <typename Mirror>
-  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour, Mirror& mirror) {
-    if (showsSharp_)
-      picture_.DrawLine(x1, y1, x2, y2, colour);
-    else
-      screen_.DrawLine(x1, y1, x2, y2, colour, mirror);
-  }
-
   // Whether the output shows the sharp picture rather than the 640x480 screen scaled.
   bool showsSharp() const { return showsSharp_; }
-  // Whether anything was painted since the last call into what the output shows.
-  bool TakeChanged();
   const ConsoleScreen& screen() const { return screen_; }
   ConsoleScreen& screen() { return screen_; }
+  const SharpPicture& sharp() const { return picture_; }
   SharpPicture& sharp() { return picture_; }
 
  private:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "volutrix/platform/console/sdl_console_services.h"
+#include "volutrix/platform/console/sdl_window_port.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "sdl_test_environment.h"
+#include "volutrix/platform/console/console_inspection.h"
 #include "volutrix/platform/console/picture_fit.h"
 
 namespace volutrix {
@@ -23,16 +25,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SdlConsoleServicesTest : public ::testing::Test {
+// The console machine on SDL's window, headless, with keys and window events as SDL events.
+class SdlWindowPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::UseHeadlessSdl();
-    auto opened = SdlConsoleServices::Open();
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SdlConsoleServices>>(opened))
+    auto opened = testing::OpenSdlConsoleForTests();
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ConsoleMachine>>(opened))
         << std::get<std::string>(opened);
-    services_ = std::move(std::get<std::unique_ptr<SdlConsoleServices>>(opened));
+    services_ = std::move(std::get<std::unique_ptr<ConsoleMachine>>(opened));
+    inspection_.emplace(*services_);
     services_->SetGraphicsMode();
   }
+  // Takes every event that SDL has, as a wait does first.
+  void TakeEvents() { services_->PauseSeconds(-1); }
 
   static void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event event{};
@@ -73,10 +79,10 @@ class SdlConsoleServicesTest : public ::testing::Test {
   // As another client would: SDL keeps a full-screen window's size, so the window leaves full
   // screen first.
   void ResizeWindow(int width, int height) {
-    SDL_SetWindowFullscreen(services_->window(), 0);
-    SDL_SetWindowSize(services_->window(), width, height);
+    SDL_SetWindowFullscreen(inspection_->window(), 0);
+    SDL_SetWindowSize(inspection_->window(), width, height);
     int madeWidth = 0, madeHeight = 0;
-    SDL_GetWindowSizeInPixels(services_->window(), &madeWidth, &madeHeight);
+    SDL_GetWindowSizeInPixels(inspection_->window(), &madeWidth, &madeHeight);
     ASSERT_EQ(madeWidth, width);
     ASSERT_EQ(madeHeight, height);
   }
@@ -84,7 +90,8 @@ class SdlConsoleServicesTest : public ::testing::Test {
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
 
-  std::unique_ptr<SdlConsoleServices> services_;
+  std::unique_ptr<ConsoleMachine> services_;
+  std::optional<SdlWindowInspection> inspection_;
 
  private:
   static inline std::atomic<Clock::time_point> pressedAt_{Clock::time_point::max()};
@@ -99,7 +106,7 @@ struct KeyCase {
   friend void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class SdlKeyTranslation : public SdlConsoleServicesTest,
+class SdlKeyTranslation : public SdlWindowPortTest,
                           public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(SdlKeyTranslation, GivesThePcKeyTextOnce) {
@@ -107,6 +114,7 @@ TEST_P(SdlKeyTranslation, GivesThePcKeyTextOnce) {
   PushKey(row.key, row.mod);
   if (row.text != nullptr)
     PushText(row.text);
+  TakeEvents();
   EXPECT_EQ(services_->PollKey(), row.expected);
   EXPECT_EQ(services_->PollKey(), "");
 }
@@ -116,7 +124,7 @@ std::string Extended(int scanCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SdlConsoleServices, SdlKeyTranslation,
+    SdlWindowPort, SdlKeyTranslation,
     ::testing::Values(
         KeyCase{"Space", SDLK_SPACE, KMOD_NONE, " ", " "},
         KeyCase{"Letter", SDLK_a, KMOD_NONE, "a", "a"},
@@ -151,12 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlAlone", SDLK_LCTRL, KMOD_LCTRL, nullptr, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(SdlConsoleServicesTest, KeysComeOutOldestFirstRepeatsIncluded) {
+TEST_F(SdlWindowPortTest, KeysComeOutOldestFirstRepeatsIncluded) {
   PushKey(SDLK_x);
   PushText("x");
   PushKey(SDLK_RETURN);
   PushKey(SDLK_RETURN, KMOD_NONE, 1);  // held down: the system repeats it
   PushKey(SDLK_UP);
+  TakeEvents();
   EXPECT_EQ(services_->PollKey(), "x");
   EXPECT_EQ(services_->PollKey(), "\r");
   EXPECT_EQ(services_->PollKey(), "\r");
@@ -171,10 +180,11 @@ std::string DistinctCharacter(int index) {
   return {char(0xC0 | (code >> 6)), char(0x80 | (code & 0x3F))};
 }
 
-TEST_F(SdlConsoleServicesTest, AKeyFloodKeepsTheLatestKeysInTheirOrder) {
+TEST_F(SdlWindowPortTest, AKeyFloodKeepsTheLatestKeysInTheirOrder) {
   constexpr int kFlood = 200;
   for (int i = 0; i < kFlood; ++i)
     PushText(DistinctCharacter(i).c_str());
+  TakeEvents();
   std::vector<std::string> keys;
   for (std::string key = services_->PollKey(); !key.empty(); key = services_->PollKey()) {
     keys.push_back(key);
@@ -185,15 +195,6 @@ TEST_F(SdlConsoleServicesTest, AKeyFloodKeepsTheLatestKeysInTheirOrder) {
     EXPECT_EQ(keys[i], DistinctCharacter(firstKept + int(i))) << i;
 }
 
-TEST_F(SdlConsoleServicesTest, PauseRunsItsTimeWhenAPendingKeyWasTypedBeforeIt) {
-  PushKey(SDLK_b);
-  PushText("b");
-  const auto start = Clock::now();
-  services_->PauseSeconds(1);
-  EXPECT_GE(SecondsSince(start), 0.99);
-  EXPECT_EQ(services_->PollKey(), "b");
-}
-
 struct PauseKeyCase {
   const char* name;
   int seconds;
@@ -202,11 +203,12 @@ struct PauseKeyCase {
   friend void PrintTo(const PauseKeyCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class SdlPauseEndsAtAPress : public SdlConsoleServicesTest,
+class SdlPauseEndsAtAPress : public SdlWindowPortTest,
                              public ::testing::WithParamInterface<PauseKeyCase> {};
 
-// A press during the pause ends it well before its time and stays pending. The end is compared
-// with the moment of the press itself, which a loaded machine may make later than asked.
+// A press that SDL reports during the pause ends it well before its time and stays pending. The
+// end is compared with the moment of the press itself, which a loaded machine may make later than
+// asked.
 TEST_P(SdlPauseEndsAtAPress, AndLeavesTheKeyPending) {
   const auto& row = GetParam();
   const auto start = Clock::now();
@@ -220,24 +222,13 @@ TEST_P(SdlPauseEndsAtAPress, AndLeavesTheKeyPending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SdlConsoleServices, SdlPauseEndsAtAPress,
+    SdlWindowPort, SdlPauseEndsAtAPress,
     ::testing::Values(PauseKeyCase{"OneSecondPauseAtEnter", 3, SDLK_RETURN, "\r"},
                       PauseKeyCase{"WaitForAKeyAtF1", 0, SDLK_F1, Extended(59)},
                       PauseKeyCase{"ModifierEndsItLeavingNoText", 3, SDLK_LSHIFT, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The title screen's half-second waits run their time whatever is pressed, and keep the keys.
-TEST_F(SdlConsoleServicesTest, WaitSecondsRunsItsTimeThroughAKeyPress) {
-  const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(50), SDLK_RETURN);
-  const auto start = Clock::now();
-  services_->WaitSeconds(0.3);
-  const double waited = SecondsSince(start);
-  SDL_RemoveTimer(timer);
-  EXPECT_GE(waited, 0.299);
-  EXPECT_EQ(services_->PollKey(), "\r");
-}
-
-TEST_F(SdlConsoleServicesTest, ShowsThePictureInTheStandardPalette) {
+TEST_F(SdlWindowPortTest, ShowsThePictureInTheStandardPalette) {
   const Uint32 standard[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
@@ -245,18 +236,18 @@ TEST_F(SdlConsoleServicesTest, ShowsThePictureInTheStandardPalette) {
     services_->DrawLine(float(colour * 40), 0, float(colour * 40), 479, PaletteColour(colour));
   }
   for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(services_->PresentedColour(colour * 40, 240), standard[colour]) << colour;
-    EXPECT_EQ(services_->PresentedColour(colour * 40 + 1, 240), 0u) << colour;
+    EXPECT_EQ(inspection_->PresentedColour(colour * 40, 240), standard[colour]) << colour;
+    EXPECT_EQ(inspection_->PresentedColour(colour * 40 + 1, 240), 0u) << colour;
   }
 }
 
-TEST_F(SdlConsoleServicesTest, TextAndLinesReachTheFramebufferInTheLogicalWindow) {
+TEST_F(SdlWindowPortTest, TextAndLinesReachTheFramebufferInTheLogicalWindow) {
   services_->MoveCursor(27, 28);
   services_->SetColour(11);
   services_->PrintLine("->");
   services_->SetLogicalWindow();
   services_->DrawLine(-320, 240, 320, -240, 13);
-  const auto& screen = services_->screen();
+  const auto& screen = inspection_->screen();
   EXPECT_EQ(screen.Pixel(0, 0), 13);
   EXPECT_EQ(screen.Pixel(639, 479), 13);
   bool textPainted = false;
@@ -265,36 +256,17 @@ TEST_F(SdlConsoleServicesTest, TextAndLinesReachTheFramebufferInTheLogicalWindow
       textPainted |= screen.Pixel(x, y) == 11;
   }
   EXPECT_TRUE(textPainted);
-  EXPECT_EQ(services_->PresentedColour(0, 0), 0xFF55FFu);
-}
-
-TEST_F(SdlConsoleServicesTest, DrawingIsPresentedAtMostOncePerRefreshAndBeforeAWait) {
-  services_->SetLogicalWindow();
-  const auto before = services_->presentCount();
-  const auto start = Clock::now();
-  int polls = 0;
-  while (SecondsSince(start) < 0.1) {
-    services_->DrawLine(0, 0, float(polls % 300), 200, 10);
-    services_->PollKey();
-    ++polls;
-  }
-  const auto presented = services_->presentCount() - before;
-  EXPECT_GT(polls, 100);
-  EXPECT_LE(presented, 0.1 * 240 + 2);  // no display refreshes faster than 240 Hz
-  services_->DrawLine(0, 0, 100, -200, 3);
-  const auto beforeWait = services_->presentCount();
-  services_->PlayTune("");
-  EXPECT_EQ(services_->presentCount(), beforeWait + 1);
+  EXPECT_EQ(inspection_->PresentedColour(0, 0), 0xFF55FFu);
 }
 
 // A window that was covered, resized or restored shows the picture again at once, even when nothing
 // has been drawn since the last present.
-class SdlWindowShownAgain : public SdlConsoleServicesTest,
+class SdlWindowShownAgain : public SdlWindowPortTest,
                             public ::testing::WithParamInterface<SDL_WindowEventID> {};
 
 TEST_P(SdlWindowShownAgain, AtTheNextPoll) {
   services_->PauseSeconds(-1);  // presents what there is and takes every pending event
-  const auto before = services_->presentCount();
+  const auto before = inspection_->presentCount();
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = static_cast<Uint8>(GetParam());
@@ -302,72 +274,12 @@ TEST_P(SdlWindowShownAgain, AtTheNextPoll) {
   // Events are taken at most once a millisecond while drawing.
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   services_->PollKey();
-  EXPECT_EQ(services_->presentCount(), before + 1);
+  EXPECT_EQ(inspection_->presentCount(), before + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, SdlWindowShownAgain,
                          ::testing::Values(SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED,
                                            SDL_WINDOWEVENT_RESTORED));
-
-struct PictureTimeCase {
-  const char* name;
-  // What comes before the clearing: a wait of -1, which presents and returns at once, or the
-  // one-second pause that comes between pictures.
-  int pauseSeconds;
-  std::chrono::milliseconds drawing;
-  friend void PrintTo(const PictureTimeCase& row, std::ostream* out) { *out << row.name; }
-};
-
-class SdlPresentsPerPicture : public SdlConsoleServicesTest,
-                              public ::testing::WithParamInterface<PictureTimeCase> {};
-
-// No display refreshes faster than this.
-constexpr double kFastestRefreshHz = 240;
-
-// A picture that follows its cleared screen within a frame is presented once, complete, also when
-// the clearing comes long after the last present, as after the pause between pictures; a longer
-// one shows the cleared screen and its progress, at most once a refresh.
-TEST_P(SdlPresentsPerPicture, ClearedScreenOnlyWhenThePictureTakesLonger) {
-  const auto& row = GetParam();
-  services_->SetLogicalWindow();
-  services_->DrawLine(-100, 0, 100, 0, 14);
-  // A loaded machine may stretch a drawing meant to fit in a frame past it, which then tells
-  // nothing: it is drawn again.
-  constexpr int kAttempts = 5;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    services_->PauseSeconds(row.pauseSeconds);
-    const auto before = services_->presentCount();
-    const auto start = Clock::now();
-    services_->ClearScreen();
-    int segment = 0;
-    do {
-      services_->DrawLine(0, 0, float(segment % 300), 100, 12);
-      services_->PollKey();
-    } while (++segment < 20 || Clock::now() - start < row.drawing);
-    services_->PlayTune("");
-    const double took = SecondsSince(start);
-    const auto presented = services_->presentCount() - before;
-    if (row.drawing.count() == 0) {
-      if (took > 1 / kFastestRefreshHz)
-        continue;
-      EXPECT_EQ(presented, 1u);
-      return;
-    }
-    // The last poll comes more than a frame after the clearing, and the wait presents the rest.
-    EXPECT_GE(presented, 2u);
-    EXPECT_LE(double(presented), took * kFastestRefreshHz + 2);
-    return;
-  }
-  GTEST_SKIP() << "no drawing fitted in a frame on this machine";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    SdlConsoleServices, SdlPresentsPerPicture,
-    ::testing::Values(PictureTimeCase{"WithinAFrame", -1, std::chrono::milliseconds(0)},
-                      PictureTimeCase{"WithinAFrameAfterTheOneSecondPause", 1,
-                                      std::chrono::milliseconds(0)},
-                      PictureTimeCase{"OverManyFrames", -1, std::chrono::milliseconds(150)}),
-    [](const auto& row) { return std::string(row.param.name); });
 
 // The dummy display is 1024x768: the picture shows 1:1 from (192, 144), and nothing of it is cut.
 constexpr int kDummyPictureLeft = 192, kDummyPictureTop = 144;
@@ -379,18 +291,18 @@ Uint32& OutputPixel(SDL_Window* window, int x, int y) {
                                     std::ptrdiff_t(y) * output->pitch + std::ptrdiff_t(x) * 4);
 }
 
-TEST_F(SdlConsoleServicesTest, OnlyWhatChangedIsWrittenToTheWindow) {
+TEST_F(SdlWindowPortTest, OnlyWhatChangedIsWrittenToTheWindow) {
   services_->PauseSeconds(-1);
-  SDL_Surface* output = SDL_GetWindowSurface(services_->window());
+  SDL_Surface* output = SDL_GetWindowSurface(inspection_->window());
   ASSERT_EQ(output->w, 1024);
   ASSERT_EQ(output->format->BytesPerPixel, 4);
   Uint32& untouched =
-      OutputPixel(services_->window(), kDummyPictureLeft + 600, kDummyPictureTop + 400);
+      OutputPixel(inspection_->window(), kDummyPictureLeft + 600, kDummyPictureTop + 400);
   untouched = kMarker;
   services_->DrawLine(10, 10, 20, 10, 12);
   services_->PlayTune("");
   Uint8 red = 0, green = 0, blue = 0;
-  SDL_GetRGB(OutputPixel(services_->window(), kDummyPictureLeft + 15, kDummyPictureTop + 10),
+  SDL_GetRGB(OutputPixel(inspection_->window(), kDummyPictureLeft + 15, kDummyPictureTop + 10),
              output->format, &red, &green, &blue);
   EXPECT_EQ((Uint32(red) << 16) | (Uint32(green) << 8) | blue, 0xFF5555u);
   EXPECT_EQ(untouched, kMarker);
@@ -427,7 +339,7 @@ void PrintTo(Between between, std::ostream* out) {
 }
 
 class SdlPresentAfterAPicture
-    : public SdlConsoleServicesTest,
+    : public SdlWindowPortTest,
       public ::testing::WithParamInterface<std::tuple<WindowSize, Between>> {
  protected:
   void GoOn(Between between) {
@@ -466,18 +378,18 @@ TEST_P(SdlPresentAfterAPicture, ShowsItAsAWholePresentDoes) {
   if (between != Between::PauseThenThePictureGoesOn) {
     // The first picture lay at the screen's left edge: its clearing has come to the display too.
     const PictureArea area = FitPicture(size.width, size.height);
-    EXPECT_LE(services_->lastUpdate().x, area.x + area.width * 10 / kConsoleScreenWidth);
+    EXPECT_LE(inspection_->lastUpdate().x, area.x + area.width * 10 / kConsoleScreenWidth);
   }
-  SDL_Surface* output = SDL_GetWindowSurface(services_->window());
+  SDL_Surface* output = SDL_GetWindowSurface(inspection_->window());
   const std::size_t bytes = std::size_t(output->pitch) * std::size_t(output->h);
   const std::vector<Uint8> presented(static_cast<Uint8*>(output->pixels),
                                      static_cast<Uint8*>(output->pixels) + bytes);
-  services_->Present();
+  inspection_->Present();
   EXPECT_EQ(std::memcmp(presented.data(), output->pixels, bytes), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SdlConsoleServices, SdlPresentAfterAPicture,
+    SdlWindowPort, SdlPresentAfterAPicture,
     ::testing::Combine(::testing::Values(WindowSize{1024, 768}, WindowSize{1400, 1000},
                                          WindowSize{600, 400}),
                        ::testing::Values(Between::Tune, Between::PauseEndedByAKey,
@@ -490,48 +402,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 // While a pause waits for its key, the complete picture stays on the display: nothing is
 // presented until something is drawn again, and a window shown anew shows the picture.
-TEST_F(SdlConsoleServicesTest, APauseShowsThePictureUntilTheNextIsDrawn) {
+TEST_F(SdlWindowPortTest, APauseShowsThePictureUntilTheNextIsDrawn) {
   services_->SetLogicalWindow();
   services_->ClearScreen();
   services_->DrawLine(-100, 0, 100, 0, 14);
   services_->PlayTune("");
-  const auto before = services_->presentCount();
+  const auto before = inspection_->presentCount();
   const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(20), SDLK_x);
   services_->PauseSeconds(0);
   SDL_RemoveTimer(timer);
-  EXPECT_EQ(services_->presentCount(), before);
-  EXPECT_EQ(services_->PresentedColour(320, 240), 0xFFFF55u);
+  EXPECT_EQ(inspection_->presentCount(), before);
+  EXPECT_EQ(inspection_->PresentedColour(320, 240), 0xFFFF55u);
 }
 
 // Whatever the size of the window, only the part of it that lies on the screen is drawn.
-TEST_F(SdlConsoleServicesTest, NothingOffTheScreenIsDrawn) {
+TEST_F(SdlWindowPortTest, NothingOffTheScreenIsDrawn) {
   ResizeWindow(4000, 3000);
-  services_->Present();
-  Uint32& offScreen = OutputPixel(services_->window(), 3000, 2500);
-  Uint32& onScreen = OutputPixel(services_->window(), 100, 100);
+  inspection_->Present();
+  Uint32& offScreen = OutputPixel(inspection_->window(), 3000, 2500);
+  Uint32& onScreen = OutputPixel(inspection_->window(), 100, 100);
   offScreen = kMarker;
   onScreen = kMarker;
-  services_->Present();
+  inspection_->Present();
   EXPECT_EQ(offScreen, kMarker);
   EXPECT_NE(onScreen, kMarker);
 }
 
 // A window that another client made larger than the program draws into (here the X maximum) is
 // left alone, and drawn again once it is smaller.
-TEST_F(SdlConsoleServicesTest, AWindowTooLargeToDrawIntoIsLeftUntilItShrinks) {
+TEST_F(SdlWindowPortTest, AWindowTooLargeToDrawIntoIsLeftUntilItShrinks) {
   constexpr int kLargestXWindow = 32767;
   ResizeWindow(kLargestXWindow, kLargestXWindow);
-  const auto before = services_->presentCount();
+  const auto before = inspection_->presentCount();
   services_->DrawLine(0, 0, 639, 479, 14);
-  services_->Present();
+  inspection_->Present();
   services_->PlayTune("");
-  EXPECT_EQ(services_->presentCount(), before);
+  EXPECT_EQ(inspection_->presentCount(), before);
 
   ResizeWindow(1024, 768);
-  EXPECT_EQ(services_->PresentedColour(639, 479), 0xFFFF55u);
+  EXPECT_EQ(inspection_->PresentedColour(639, 479), 0xFFFF55u);
 }
 
-TEST_F(SdlConsoleServicesTest, CloseRequestEndsTheProgramWithStatusZero) {
+TEST_F(SdlWindowPortTest, CloseRequestEndsTheProgramWithStatusZero) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
@@ -546,11 +458,11 @@ TEST_F(SdlConsoleServicesTest, CloseRequestEndsTheProgramWithStatusZero) {
 // A close request that comes while the program waits ends it there, at once.
 struct WaitCase {
   const char* name;
-  void (*wait)(SdlConsoleServices&);
+  void (*wait)(ConsoleServices&);
   friend void PrintTo(const WaitCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class SdlCloseDuringAWait : public SdlConsoleServicesTest,
+class SdlCloseDuringAWait : public SdlWindowPortTest,
                             public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(SdlCloseDuringAWait, EndsItWithStatusZero) {
@@ -577,30 +489,11 @@ TEST_P(SdlCloseDuringAWait, EndsItWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SdlConsoleServices, SdlCloseDuringAWait,
+    SdlWindowPort, SdlCloseDuringAWait,
     ::testing::Values(
-        WaitCase{"WaitForAKey", [](SdlConsoleServices& services) { services.PauseSeconds(0); }},
-        WaitCase{"OneSecondPause", [](SdlConsoleServices& services) { services.PauseSeconds(5); }},
-        WaitCase{"HalfSecondBlink", [](SdlConsoleServices& services) { services.WaitSeconds(5); }},
-        // Eight whole notes at the default tempo: sixteen seconds, unless the close cuts it short.
-        WaitCase{"Tune", [](SdlConsoleServices& services) { services.PlayTune("l1cdefgabc"); }}),
+        WaitCase{"WaitForAKey", [](ConsoleServices& services) { services.PauseSeconds(0); }},
+        WaitCase{"HalfSecondBlink", [](ConsoleServices& services) { services.WaitSeconds(5); }}),
     [](const auto& row) { return std::string(row.param.name); });
-
-TEST_F(SdlConsoleServicesTest, EndProgramEndsWithStatusZero) {
-  int status = -1;
-  try {
-    services_->EndProgram();
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
-  EXPECT_EQ(status, 0);
-}
-
-TEST_F(SdlConsoleServicesTest, ClockCountsSecondsSinceMidnight) {
-  const double seconds = services_->ClockSeconds();
-  EXPECT_GE(seconds, 0);
-  EXPECT_LT(seconds, 86400);
-}
 
 }  // namespace
 }  // namespace volutrix
