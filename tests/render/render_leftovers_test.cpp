@@ -129,9 +129,13 @@ TEST_P(InterruptedRender, LeavesNoStagedFileAndEndsByTheSignal) {
   // Not a measure of speed: only a bound on a program that never gets under way.
   constexpr auto kPatience = std::chrono::minutes(2);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!UnderWay() && std::chrono::steady_clock::now() < deadline)
+  // One look decides: in a series the staged file of one picture becomes a whole file and the
+  // next one's appears all the time, so a second look may miss what the first one saw.
+  bool underWay = UnderWay();
+  while (!underWay && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const bool underWay = UnderWay();
+    underWay = UnderWay();
+  }
   // An ignored signal that the program took up would end it first: the lower number comes first.
   if (underWay && c.ignored != 0)
     kill(program, c.ignored);
