@@ -195,7 +195,7 @@ TEST_P(LinePainterAgainstReference, PixelLinesCoverTheSamePixels) {
   for (std::size_t n = 0; n < lines.size() && mismatches < 10; ++n) {
     const auto& [x0, y0, x1, y1] = lines[n];
     if (onGrid(x0, y0) && onGrid(x1, y1)) {
-      PaintPixelLine(pixels, {x0, y0, x1, y1}, std::uint32_t{1});
+      PaintLine(pixels, x0, y0, x1, y1, std::uint32_t{1});
       bool same = true;
       reference::PaintIntegerLine(x0, y0, x1, y1, grid.width, grid.height, [&](int x, int y) {
         std::uint32_t& pixel = memory[std::size_t(y * grid.stride + x)];

@@ -87,57 +87,28 @@ inline Walk WalkOf(const IntegerLine& line) {
 bool WalkOnGrid(double x0, double y0, double x1, double y1, int width, int height, Walk& walk,
                 PixelBox& painted);
 
-// Gives `paint` the place of every pixel of the walk, from its first, in a grid whose rows lie
-// `stride` apart and whose pixels lie `pixelStep` apart along a row: pixel (x, y) at
-// y·stride + x·pixelStep.
-template <typename Paint>
-void VisitWalk(const Walk& walk, std::ptrdiff_t stride, std::ptrdiff_t pixelStep, Paint paint) {
-  const std::ptrdiff_t stepX = walk.stepX * pixelStep, stepY = walk.stepY * stride;
+// Paints every pixel of the walk, from its first. The walk is a copy of its own: the stores of a
+// byte painter may alias anything they can reach, and the loop would read a shared walk again
+// after every pixel.
+template <typename Pixel>
+void PaintWalk(PixelGrid<Pixel> grid, const Walk walk, Pixel colour) {
+  const std::ptrdiff_t stepX = walk.stepX, stepY = walk.stepY * grid.stride;
   const std::ptrdiff_t majorStep = walk.alongX ? stepX : stepY;
   const std::ptrdiff_t minorStep = walk.alongX ? stepY : stepX;
-  // Held apart from the walk: a painter's byte stores may alias anything it can reach in memory,
-  // and the loop would read them again after every pixel.
-  const std::int64_t pixels = walk.pixels, errorGrowth = walk.errorGrowth,
-                     errorFall = walk.errorFall;
-  std::ptrdiff_t offset = walk.y * stride + walk.x * pixelStep;
+  Pixel* pixel = grid.pixels + walk.y * grid.stride + walk.x;
   std::int64_t error = walk.error;
-  for (std::int64_t i = 0; i < pixels; ++i) {
-    paint(offset);
-    offset += majorStep;
-    error += errorGrowth;
+  for (std::int64_t i = 0; i < walk.pixels; ++i) {
+    *pixel = colour;
+    pixel += majorStep;
+    error += walk.errorGrowth;
     if (error >= 0) {
-      offset += minorStep;
-      error -= errorFall;
+      pixel += minorStep;
+      error -= walk.errorFall;
     }
   }
 }
 
-template <typename Pixel>
-void PaintWalk(PixelGrid<Pixel> grid, const Walk& walk, Pixel colour) {
-  Pixel* const pixels = grid.pixels;
-  VisitWalk(walk, grid.stride, 1,
-            [pixels, colour](std::ptrdiff_t offset) { pixels[offset] = colour; });
-}
-
 }  // namespace line_detail
-
-// Gives `paint` the place of every pixel of a line whose ends both lie on the grid, once each:
-// the pixels that PaintLine paints for those ends, pixel (x, y) at y·stride + x·pixelStep in a
-// grid whose rows lie `stride` apart and whose pixels lie `pixelStep` apart along a row (in the
-// grid's own unit of place: a pixel, or a byte).
-template <typename Paint>
-void VisitPixelLine(const PixelLine& line, std::ptrdiff_t stride, std::ptrdiff_t pixelStep,
-                    Paint paint) {
-  line_detail::VisitWalk(line_detail::WalkOf({line.x0, line.y0, line.x1, line.y1}), stride,
-                         pixelStep, paint);
-}
-
-// Paints a line whose ends both lie on the grid, taking the same pixels as PaintLine does for
-// those ends.
-template <typename Pixel>
-void PaintPixelLine(PixelGrid<Pixel> grid, const PixelLine& line, Pixel colour) {
-  line_detail::PaintWalk(grid, line_detail::WalkOf({line.x0, line.y0, line.x1, line.y1}), colour);
-}
 
 // Paints a solid line one pixel wide between two points given in pixel coordinates (pixel (x, y)
 // covers x - 0.5 to x + 0.5), both ends included, cut at the grid's edge: a cut line paints

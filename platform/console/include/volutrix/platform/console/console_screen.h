@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "volutrix/geometry/colours.h"
@@ -32,28 +31,10 @@ class ConsoleScreen {
   void PrintLine(std::string_view text);
   void SetLogicalWindow();
   void PlotPoint(float x, float y, PaletteColour colour);
-  // Inline for a picture's segments, a few pixels each, where a call would be a good part of the
-  // cost.
   void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
-    DrawLine(x1, y1, x2, y2, colour, NoMirror{});
-  }
-  // As DrawLine, and tells `mirror`, which shows the screen as it was, what the line changed: a
-  // line between two pixels on the screen as mirror.WriteLine(pixels(), x0, y0, x1, y1, colour),
-  // any other as mirror.Write(pixels(), box of what it painted).
-  template <typename Mirror>
-  void DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour, Mirror&& mirror) {
     const PixelPoint from = ToPixels(x1, y1), to = ToPixels(x2, y2);
-    const auto ink = PaletteColour(colour & kPaletteColourMask);
-    if (const std::optional<raster::PixelLine> line = raster::PixelLineOnGrid(
-            from.x, from.y, to.x, to.y, kConsoleScreenWidth, kConsoleScreenHeight)) {
-      raster::PaintPixelLine(Grid(), *line, ink);
-      MarkChanged(raster::BoxOf(*line));
-      mirror.WriteLine(pixels_, line->x0, line->y0, line->x1, line->y1, ink);
-      return;
-    }
-    const raster::PixelBox painted = raster::PaintLine(Grid(), from.x, from.y, to.x, to.y, ink);
-    MarkChanged(painted);
-    mirror.Write(pixels_, painted);
+    MarkChanged(raster::PaintLine(Grid(), from.x, from.y, to.x, to.y,
+                                  PaletteColour(colour & kPaletteColourMask)));
   }
 
   const Pixels& pixels() const { return pixels_; }
@@ -75,12 +56,6 @@ class ConsoleScreen {
   static std::size_t Index(int x, int y) {
     return static_cast<std::size_t>(y) * kConsoleScreenWidth + static_cast<std::size_t>(x);
   }
-  // What DrawLine tells when nothing else shows the screen.
-  struct NoMirror {
-    void WriteLine(const Pixels&, int, int, int, int, PaletteColour) {}
-    void Write(const Pixels&, const raster::PixelBox&) {}
-  };
-
   PixelPoint ToPixels(float x, float y) const {
     if (!logicalWindow_)
       return {x, y};
