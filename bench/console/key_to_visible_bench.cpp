@@ -2,9 +2,10 @@
 // How soon a key press shows its whole picture: corvenal with waiting on, from the press that ends
 // the wait to its next picture complete on the screen, against a trivial SDL program that fills
 // its window at every press. Both run in turn in the X server that the environment names
-// (`./dev bench` starts a private one of 1920x1080), with the same keys sent through XTest and the
-// screen read back through XGetImage of one pixel in the same way: for corvenal a pixel that only
-// the last line of the new picture paints, for the trivial program one that its fill changes.
+// (`./dev bench` starts private ones of 1920x1080 and 3840x2160), with the same keys sent through
+// XTest and the screen read back through XGetImage of one pixel in the same way: for corvenal a
+// pixel that only the last line of the new picture paints, for the trivial program one that its
+// fill changes.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
