@@ -15,7 +15,19 @@ namespace volutrix {
 
 namespace {
 
-enum OptionId : int { kHelp, kVersion, kWindow, kRoot, kWindowId, kSharp, kSeed, kPrintSeeds };
+enum OptionId : int {
+  kHelp,
+  kVersion,
+  kWindow,
+  kRoot,
+  kWindowId,
+  kSharp,
+  kSeed,
+  kPrintSeeds,
+  kInstall,
+  kNoInstall,
+  kVisual,
+};
 
 // The options corvenal knows, in the order its help lists them. A new option is a row here and a
 // case in ParseConsoleCommandLine.
@@ -34,6 +46,12 @@ constexpr std::array kOptions{
                    "draw the pictures of seed N (0..4294967295), not the clock's"),
     Option::Flag(kPrintSeeds, "print-seeds",
                  "write 'picture K seed N' for each picture as it begins"),
+    // The screensaver daemon and its settings dialog give these to every mode.
+    Option::Flag(kInstall, "install",
+                 "as a screensaver: accepted, changes nothing (the pictures take\n"
+                 "the given window's own colours)"),
+    Option::Flag(kNoInstall, "no-install", "as a screensaver: accepted, changes nothing"),
+    Option::Valued(kVisual, "visual", "NAME", "as a screensaver: accepted, changes nothing"),
 };
 
 // The screensaver daemon and its settings write options with one dash (-root, -window-id 0x2a),
@@ -47,17 +65,29 @@ constexpr int kDecimal = 10;
 
 constexpr std::string_view kDescription =
     "Draws random fractal spirals full screen, one after another, after a title screen.\n"
-    "As a screensaver (--root, --window-id, also spelt -root and -window-id) it draws\n"
-    "into the given window with no title screen, no sound and no keys, each complete\n"
-    "picture staying one second, until SIGTERM or SIGINT or the window's end.";
+    "As a screensaver (--root, or --window-id, which wins over --root; each option may\n"
+    "also be spelt with one dash, -root) it draws into the given window with no title\n"
+    "screen, no sound and no keys, each complete picture staying one second, until\n"
+    "SIGTERM or SIGINT or the window's end. Options marked \"as a screensaver\" are\n"
+    "for it alone.";
 constexpr std::string_view kKeys =
     "Keys: SPACE ends the program, ENTER switches waiting after each picture on or off,\n"
     "any other key starts a new picture.";
 
+bool IsScreensaver(ConsoleOutput output) {
+  return output == ConsoleOutput::RootWindow || output == ConsoleOutput::WindowById;
+}
+
 // Where the pictures go: each run has one place, however often it is named.
 std::string ChooseOutput(ConsoleOptions& options, ConsoleOutput output) {
+  if (options.output != output && IsScreensaver(options.output) && IsScreensaver(output)) {
+    // The daemon's settings dialog adds -window-id to a command line that has -root already, for
+    // its preview: the window it names wins, whichever comes first.
+    options.output = ConsoleOutput::WindowById;
+    return {};
+  }
   if (options.output != ConsoleOutput::FullScreen && options.output != output) {
-    return "--window, --root and --window-id are one each; give only one";
+    return "--window goes with neither --root nor --window-id; give one of them";
   }
   options.output = output;
   return {};
@@ -89,6 +119,9 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
                                                     char* const argv[]) {
   const ArgumentsRead read = kTable.Read(argc, argv);
   ConsoleOptions options;
+  // An option of the screensaver's given to the full screen or a window, refused once every option
+  // has said where the pictures go.
+  std::string_view screensaverOption;
   for (const GivenOption& given : read.options) {
     std::string problem;
     switch (static_cast<OptionId>(given.id)) {
@@ -123,6 +156,15 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
       case kPrintSeeds:
         options.printSeeds = true;
         break;
+      case kInstall:
+        screensaverOption = "--install";
+        break;
+      case kNoInstall:
+        screensaverOption = "--no-install";
+        break;
+      case kVisual:
+        screensaverOption = "--visual";
+        break;
     }
     if (!problem.empty()) {
       return UsageErrorReply(program, problem);
@@ -130,6 +172,10 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
   }
   if (!read.problem.empty()) {
     return UsageErrorReply(program, read.problem);
+  }
+  if (!screensaverOption.empty() && !IsScreensaver(options.output)) {
+    return UsageErrorReply(program, "option '" + std::string(screensaverOption) +
+                                        "' is for the screensaver (--root or --window-id)");
   }
   return options;
 }

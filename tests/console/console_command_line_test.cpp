@@ -76,12 +76,32 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"-window-id", "-5"},
                                   "option '--window-id' needs a window id, decimal or "
                                   "0x-hexadecimal, not '-5'"},
-        testing::WrongCommandLine{"TwoOutputs",
-                                  {"--window", "--root"},
-                                  "--window, --root and --window-id are one each; give only one"},
-        testing::WrongCommandLine{"RootAndAWindowId",
-                                  {"-root", "-window-id", "0x10"},
-                                  "--window, --root and --window-id are one each; give only one"},
+        testing::WrongCommandLine{
+            "WindowAndRoot",
+            {"--window", "--root"},
+            "--window goes with neither --root nor --window-id; give one of them"},
+        testing::WrongCommandLine{
+            "WindowIdAndWindow",
+            {"--window-id", "7", "--window"},
+            "--window goes with neither --root nor --window-id; give one of them"},
+        testing::WrongCommandLine{
+            "RootWindowIdAndWindow",
+            {"-root", "-window-id", "0x10", "-window"},
+            "--window goes with neither --root nor --window-id; give one of them"},
+        testing::WrongCommandLine{"InstallFullScreen",
+                                  {"-install"},
+                                  "option '--install' is for the screensaver (--root or "
+                                  "--window-id)"},
+        testing::WrongCommandLine{"VisualInAWindow",
+                                  {"-visual", "default", "--window"},
+                                  "option '--visual' is for the screensaver (--root or "
+                                  "--window-id)"},
+        testing::WrongCommandLine{"NoInstallFullScreen",
+                                  {"--no-install", "--sharp"},
+                                  "option '--no-install' is for the screensaver (--root or "
+                                  "--window-id)"},
+        testing::WrongCommandLine{
+            "VisualWithoutAName", {"-root", "-visual"}, "option '--visual' needs a value"},
         testing::WrongCommandLine{
             "SingleDashUnknown", {"-frobnicate"}, "unknown option '-frobnicate'"},
         testing::WrongCommandLine{"SingleDashAbbreviated", {"-win"}, "unknown option '-win'"},
@@ -91,9 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
             "SingleDashWithoutValue", {"-seed"}, "option '--seed' needs a value"},
         testing::WrongCommandLine{
             "SingleDashValueOnAFlag", {"-sharp=yes"}, "option '--sharp' takes no value"},
-        testing::WrongCommandLine{"SingleDashTwoOutputs",
-                                  {"-window", "-window-id", "7"},
-                                  "--window, --root and --window-id are one each; give only one"},
+        testing::WrongCommandLine{
+            "SingleDashTwoOutputs",
+            {"-window", "-window-id", "7"},
+            "--window goes with neither --root nor --window-id; give one of them"},
         testing::WrongCommandLine{"SeedWithoutValue", {"--seed"}, "option '--seed' needs a value"},
         testing::WrongCommandLine{"SeedNegative",
                                   {"--seed", "-3"},
@@ -137,7 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"RootTwice", {"-root", "--root"}, ConsoleOutput::RootWindow, 0},
         OutputCase{"Decimal", {"--window-id", "4194311"}, ConsoleOutput::WindowById, 4194311},
         OutputCase{"Hexadecimal", {"--window-id=0x400007"}, ConsoleOutput::WindowById, 0x400007},
-        OutputCase{"DaemonsWindowId", {"-window-id", "0X2A"}, ConsoleOutput::WindowById, 42}),
+        OutputCase{"DaemonsWindowId", {"-window-id", "0X2A"}, ConsoleOutput::WindowById, 42},
+        // The settings dialog's preview adds a window id to the mode's own -root.
+        OutputCase{
+            "WindowIdAfterRoot", {"-root", "-window-id", "0x10"}, ConsoleOutput::WindowById, 0x10},
+        OutputCase{
+            "WindowIdBeforeRoot", {"--window-id", "7", "--root"}, ConsoleOutput::WindowById, 7},
+        OutputCase{"DaemonsToolkitOptions",
+                   {"-root", "-install", "-visual", "default", "-no-install"},
+                   ConsoleOutput::RootWindow,
+                   0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Sharp lines go with every way of showing the pictures.

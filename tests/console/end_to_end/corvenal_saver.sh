@@ -5,7 +5,7 @@
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE RENDER
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
 # huge-window (32767x32767, in a 1280x1024 screen),
-# window-destroyed, follows-resize, picture-stays, bad-window, daemon-environment, root-window, sharp (1920x1080,
+# preview-command (150x100), window-destroyed, follows-resize, picture-stays, bad-window, daemon-environment, root-window, sharp (1920x1080,
 # in a screen as large), display-lost (in each way of drawing); own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
 # RENDER (volutrix-render) draws the pictures that a seed gives, to compare the screen with.
@@ -164,6 +164,16 @@ case $check in
     peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
     # The sanitizers' own memory comes on top of the program's; a window drawn whole takes 1 GiB.
     ((peak < 400 * 1024)) || fail "the program took $((peak / 1024)) MiB"
+    kill -TERM "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  preview-command)
+    # The daemon's settings dialog starts the mode's own command line (-root) with -window-id added
+    # for its preview pane, and X programs' options besides: the window it names wins.
+    make_window 150x100
+    start_program -root -install -visual default -window-id "$window"
+    wait_for_picture "$window"
     kill -TERM "$pid"
     expect_end 500 0
     expect_quiet
