@@ -102,7 +102,9 @@ void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, Con
 
 void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, ConsoleStart start,
                        const PictureSeeds& seeds, SeededRandom<std::uint32_t>& random) {
-  const std::uint32_t seed = seeds.seed ? *seeds.seed : ConsoleSeedOfClock(services.ClockSeconds());
+  const std::uint32_t seed =
+      seeds.seed ? *seeds.seed
+                 : ConsoleSeedApart(ConsoleSeedOfClock(services.ClockSeconds()), seeds.apart);
   const float pi = ConsolePi();
   ProgramPictures pictures(ConsolePlanSettings(pi), random);
   pictures.Seed(seed);

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -52,8 +55,11 @@ int RunOnTheDesktop(volutrix::SdlDisplay display, bool sharp, const volutrix::Pi
              "cannot open the display: ", volutrix::ConsoleStart::WithTitleScreen, seeds);
 }
 
-// As a screensaver, in a window that someone else made; the root window without an id.
-int RunAsScreensaver(std::optional<unsigned long> window, const volutrix::PictureSeeds& seeds) {
+// As a screensaver, in a window that someone else made; the root window without an id. The daemon
+// starts one on every monitor at the same moment: without a seed, each draws pictures of its own.
+int RunAsScreensaver(std::optional<unsigned long> window, volutrix::PictureSeeds seeds) {
+  constexpr int kProcessIdShift = 32;
+  seeds.apart = std::uint64_t(getpid()) << kProcessIdShift ^ window.value_or(0);
   return Run(volutrix::OpenForeignWindowConsole(window, kProgramName), "",
              volutrix::ConsoleStart::StraightToPictures, seeds);
 }

@@ -25,6 +25,7 @@
 namespace volutrix {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::FakeConsoleServices;
@@ -377,7 +378,7 @@ TEST(ConsoleProgramPlans, ARejectedAttemptIsNeverShown) {
 // asked of the machine and with what it seeded its pictures.
 std::vector<std::string> SeedLinesOf(std::optional<std::uint32_t> seed, double clock,
                                      std::vector<std::string>& calls,
-                                     std::vector<std::uint32_t>& seeded) {
+                                     std::vector<std::uint32_t>& seeded, std::uint64_t apart = 0) {
   InjectedRandom random(UniformRandom{7});
   FakeConsoleServices services;
   services.SetClock(clock);
@@ -387,6 +388,7 @@ std::vector<std::string> SeedLinesOf(std::optional<std::uint32_t> seed, double c
   PictureSeeds seeds;
   seeds.seed = seed;
   seeds.lines = &lines;
+  seeds.apart = apart;
   try {
     RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(), ConsoleStart::WithTitleScreen,
                       seeds, random);
@@ -414,6 +416,25 @@ TEST(ConsoleProgramSeeds, WithoutASeedTheLinesTellTheClocksSeed) {
       SeedLinesOf(std::nullopt, 1234.5, calls, seeded),
       ElementsAre("picture 1 seed 1234500", "picture 2 seed 1234500", "picture 3 seed 1234500"));
   EXPECT_THAT(seeded, ElementsAre(1234500u));
+}
+
+// A screensaver daemon starts a program on every monitor at the same moment, reading one clock.
+TEST(ConsoleProgramSeeds, ProgramsApartDrawApartFromOneClockAndTellTheirOwnSeed) {
+  std::vector<std::string> calls;
+  std::vector<std::uint32_t> first, second, again;
+  const auto lines = SeedLinesOf(std::nullopt, 1234.5, calls, first, 0x1234'00000002);
+  SeedLinesOf(std::nullopt, 1234.5, calls, second, 0x1235'00000002);
+  SeedLinesOf(std::nullopt, 1234.5, calls, again, 0x1234'00000002);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(first[0], second[0]);
+  EXPECT_NE(first[0], 1234500u);
+  EXPECT_EQ(again, first);
+  // The line tells the seed drawn with, so that --seed makes those pictures again.
+  EXPECT_THAT(lines, Contains("picture 1 seed " + std::to_string(first[0])));
+  std::vector<std::uint32_t> given;
+  SeedLinesOf(42u, 1234.5, calls, given, 0x1234'00000002);
+  EXPECT_THAT(given, ElementsAre(42u));
 }
 
 }  // namespace

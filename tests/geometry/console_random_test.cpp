@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <vector>
 
 namespace volutrix {
@@ -22,6 +24,21 @@ TEST(ConsoleRandom, DrawsRepeatForASeedAndStayBelowOne) {
   random.Seed(45296789);
   for (const float u : first)
     EXPECT_EQ(random(), u);
+}
+
+// Every monitor's program of one start, and every window of one program, reads the same clock.
+TEST(ConsoleSeedApart, ProcessesAndWindowsOfOneMillisecondSeedApart) {
+  constexpr std::uint32_t kClockSeed = 45296789;
+  EXPECT_EQ(ConsoleSeedApart(kClockSeed, 0), kClockSeed);
+  std::set<std::uint32_t> seeds;
+  constexpr int kProcesses = 64, kWindows = 16;
+  for (std::uint64_t process = 1; process <= kProcesses; ++process) {
+    for (std::uint64_t window = 0; window < kWindows; ++window)
+      seeds.insert(ConsoleSeedApart(kClockSeed, process << 32 | (0x400000 + window)));
+  }
+  EXPECT_EQ(seeds.size(), std::size_t{kProcesses * kWindows});
+  // Two clocks a millisecond apart stay apart for one process too.
+  EXPECT_NE(ConsoleSeedApart(kClockSeed, 7), ConsoleSeedApart(kClockSeed + 1, 7));
 }
 
 }  // namespace

@@ -18,10 +18,12 @@ enum class ConsoleStart { WithTitleScreen, StraightToPictures };
 // Which pictures the program draws, and where it tells them: with a seed the pictures' random
 // source is seeded with it instead of the clock (ConsoleSeedOfClock); with a place for seed lines,
 // every picture as it begins tells "picture K seed N" there, K counting from 1, so that it can be
-// made again.
+// made again. Without a seed, `apart` (when not 0) is mixed into the clock's seed
+// (ConsoleSeedApart), so that programs started at the same moment draw apart.
 struct PictureSeeds {
   std::optional<std::uint32_t> seed;
   LineSink* lines = nullptr;
+  std::uint64_t apart = 0;
 };
 
 // The console program: sets the screen up, shows the title screen (unless it starts straight with

@@ -33,4 +33,20 @@ inline std::uint32_t ConsoleSeedOfClock(double seconds) {
   return static_cast<std::uint32_t>(std::fmod(milliseconds, kSeedRange));
 }
 
+// Programs started in the same millisecond read the same clock: a screensaver daemon starts one
+// on every monitor at once. Mixed with `apart`, something that differs between them (the process
+// and the window it draws in), the clock's seed differs too; an `apart` of 0 leaves it as it is.
+inline std::uint32_t ConsoleSeedApart(std::uint32_t clockSeed, std::uint64_t apart) {
+  if (apart == 0)
+    return clockSeed;
+  // splitmix64's finaliser: every bit of its input moves about half the bits of its output.
+  const auto spread = [](std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9U;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBU;
+    return z ^ (z >> 31);
+  };
+  const std::uint64_t mixed = spread(spread(clockSeed) ^ apart);
+  return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
+}
+
 }  // namespace volutrix
