@@ -24,6 +24,8 @@ enum OptionId : int {
   kSharp,
   kSeed,
   kPrintSeeds,
+  kLinger,
+  kDelay,
   kInstall,
   kNoInstall,
   kVisual,
@@ -46,6 +48,12 @@ constexpr std::array kOptions{
                    "draw the pictures of seed N (0..4294967295), not the clock's"),
     Option::Flag(kPrintSeeds, "print-seeds",
                  "write 'picture K seed N' for each picture as it begins"),
+    Option::Valued(kLinger, "linger", "SECONDS",
+                   "as a screensaver: how long a complete picture stays (0..60,\n"
+                   "fractions too; 1 unless given)"),
+    Option::Valued(kDelay, "delay", "MICROSECONDS",
+                   "wait this long after each step of the drawing, to watch it grow\n"
+                   "(0..100000; 0, no wait, unless given)"),
     // The screensaver daemon and its settings dialog give these to every mode.
     Option::Flag(kInstall, "install",
                  "as a screensaver: accepted, changes nothing (the pictures take\n"
@@ -58,6 +66,11 @@ constexpr std::array kOptions{
 // as X programs do; corvenal has no short letters that they could be mistaken for.
 constexpr OptionTable kTable(kOptions, SingleDashWords::LongOptions);
 
+constexpr double kLongestLingerSeconds = 60;
+// A tenth of a second a step at the most, as the daemon's modes take it: slower, a picture of a few
+// hundred steps would take minutes.
+constexpr int kLongestDelayMicroseconds = 100000;
+
 // X window ids are 32-bit numbers on the wire.
 constexpr unsigned long kLargestWindowId = UINT32_MAX;
 constexpr int kHexadecimal = 16;
@@ -67,9 +80,9 @@ constexpr std::string_view kDescription =
     "Draws random fractal spirals full screen, one after another, after a title screen.\n"
     "As a screensaver (--root, or --window-id, which wins over --root; each option may\n"
     "also be spelt with one dash, -root) it draws into the given window with no title\n"
-    "screen, no sound and no keys, each complete picture staying one second, until\n"
-    "SIGTERM or SIGINT or the window's end. Options marked \"as a screensaver\" are\n"
-    "for it alone.";
+    "screen, no sound and no keys, each complete picture staying one second (--linger),\n"
+    "until SIGTERM or SIGINT or the window's end. Options marked \"as a screensaver\"\n"
+    "are for it alone.";
 constexpr std::string_view kKeys =
     "Keys: SPACE ends the program, ENTER switches waiting after each picture on or off,\n"
     "any other key starts a new picture.";
@@ -91,6 +104,27 @@ std::string ChooseOutput(ConsoleOptions& options, ConsoleOutput output) {
   }
   options.output = output;
   return {};
+}
+
+// A number of seconds in [0, limit], written in decimals (2, 0.5, .25); nothing for anything else.
+std::optional<double> ParseSeconds(std::string_view text, double limit) {
+  double seconds = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !(seconds >= 0 && seconds <= limit))
+    return std::nullopt;
+  return seconds;
+}
+
+// A whole number in [0, limit]; nothing for anything else.
+std::optional<int> ParseWhole(std::string_view text, int limit) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value > limit)
+    return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -155,6 +189,18 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
         break;
       case kPrintSeeds:
         options.printSeeds = true;
+        break;
+      case kLinger:
+        options.lingerSeconds = ParseSeconds(given.value, kLongestLingerSeconds);
+        if (!options.lingerSeconds)
+          problem = WrongValue("--linger", "a number of seconds 0..60", given.value);
+        screensaverOption = "--linger";
+        break;
+      case kDelay:
+        if (const auto delay = ParseWhole(given.value, kLongestDelayMicroseconds))
+          options.delayMicroseconds = *delay;
+        else
+          problem = WrongValue("--delay", "a whole number of microseconds 0..100000", given.value);
         break;
       case kInstall:
         screensaverOption = "--install";

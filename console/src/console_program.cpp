@@ -28,12 +28,13 @@ using ProgramPictures = PictureSequence<ConsoleEdition, SeededRandom<std::uint32
 class PictureLoop {
  public:
   PictureLoop(ConsoleServices& services, const ConsoleTexts& texts, ProgramPictures& pictures,
-              std::uint32_t seed, LineSink* seedLines)
+              std::uint32_t seed, LineSink* seedLines, const PicturePace& pace)
       : services_(services),
         texts_(texts),
         pictures_(pictures),
         seed_(seed),
         seedLines_(seedLines),
+        pace_(pace),
         surface_(services) {}
 
   [[noreturn]] void Run() {
@@ -56,7 +57,10 @@ class PictureLoop {
       if (complete) {
         if (!waitAfterPicture_) {
           // A key pressed during the pause stays pending for the next picture's first step.
-          services_.PauseSeconds(kPicturePauseSeconds);
+          if (pace_.lingerSeconds)
+            services_.WaitSeconds(*pace_.lingerSeconds);
+          else
+            services_.PauseSeconds(kPicturePauseSeconds);
           return;
         }
         services_.PlayTune(texts_.CompletionTune);
@@ -80,6 +84,8 @@ class PictureLoop {
       // After a wait that ENTER or a key without a character ended, the converged step is drawn
       // and the drawing goes on to its next converged step.
       CommitStep(drawing);
+      if (pace_.stepDelaySeconds > 0)
+        services_.WaitSeconds(pace_.stepDelaySeconds);
     }
   }
 
@@ -88,6 +94,7 @@ class PictureLoop {
   ProgramPictures& pictures_;
   const std::uint32_t seed_;
   LineSink* const seedLines_;
+  const PicturePace pace_;
   ConsoleSurface surface_;
   bool waitAfterPicture_ = false;
 };
@@ -95,13 +102,14 @@ class PictureLoop {
 }  // namespace
 
 void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, ConsoleStart start,
-                       const PictureSeeds& seeds) {
+                       const PictureSeeds& seeds, const PicturePace& pace) {
   ConsoleRandom random;
-  RunConsoleProgram(services, texts, start, seeds, random);
+  RunConsoleProgram(services, texts, start, seeds, random, pace);
 }
 
 void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, ConsoleStart start,
-                       const PictureSeeds& seeds, SeededRandom<std::uint32_t>& random) {
+                       const PictureSeeds& seeds, SeededRandom<std::uint32_t>& random,
+                       const PicturePace& pace) {
   const std::uint32_t seed =
       seeds.seed ? *seeds.seed
                  : ConsoleSeedApart(ConsoleSeedOfClock(services.ClockSeconds()), seeds.apart);
@@ -113,7 +121,7 @@ void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts, Con
     ShowTitleScreen(services, texts, pi);
   services.ClearScreen();
   services.SetLogicalWindow();
-  PictureLoop(services, texts, pictures, seed, seeds.lines).Run();
+  PictureLoop(services, texts, pictures, seed, seeds.lines, pace).Run();
 }
 
 }  // namespace volutrix

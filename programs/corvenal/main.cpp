@@ -28,9 +28,10 @@ constexpr const char* kProgramName = VOLUTRIX_PROGRAM_NAME;
 constexpr const char* kDaemonWindowVariable = "XSCREENSAVER_WINDOW";
 
 int RunProgram(volutrix::ConsoleServices& services, volutrix::ConsoleStart start,
-               const volutrix::PictureSeeds& seeds) {
+               const volutrix::PictureSeeds& seeds, const volutrix::PicturePace& pace) {
   try {
-    volutrix::RunConsoleProgram(services, volutrix::TextsOf<kConsoleLanguage>(), start, seeds);
+    volutrix::RunConsoleProgram(services, volutrix::TextsOf<kConsoleLanguage>(), start, seeds,
+                                pace);
   } catch (const volutrix::ProgramEnd& end) {
     return end.status;
   }
@@ -40,28 +41,30 @@ int RunProgram(volutrix::ConsoleServices& services, volutrix::ConsoleStart start
 using Opened = std::variant<std::unique_ptr<volutrix::ConsoleMachine>, std::string>;
 
 int Run(Opened opened, const char* failure, volutrix::ConsoleStart start,
-        const volutrix::PictureSeeds& seeds) {
+        const volutrix::PictureSeeds& seeds, const volutrix::PicturePace& pace) {
   if (const auto* reason = std::get_if<std::string>(&opened)) {
     std::fprintf(stderr, "%s: %s%s\n", kProgramName, failure, reason->c_str());
     return 1;
   }
-  return RunProgram(**std::get_if<std::unique_ptr<volutrix::ConsoleMachine>>(&opened), start,
-                    seeds);
+  return RunProgram(**std::get_if<std::unique_ptr<volutrix::ConsoleMachine>>(&opened), start, seeds,
+                    pace);
 }
 
-int RunOnTheDesktop(volutrix::SdlDisplay display, bool sharp, const volutrix::PictureSeeds& seeds) {
+int RunOnTheDesktop(volutrix::SdlDisplay display, bool sharp, const volutrix::PictureSeeds& seeds,
+                    const volutrix::PicturePace& pace) {
   // The window is titled with the program's own name.
   return Run(volutrix::OpenSdlConsole(display, sharp, kProgramName, kProgramName),
-             "cannot open the display: ", volutrix::ConsoleStart::WithTitleScreen, seeds);
+             "cannot open the display: ", volutrix::ConsoleStart::WithTitleScreen, seeds, pace);
 }
 
 // As a screensaver, in a window that someone else made; the root window without an id. The daemon
 // starts one on every monitor at the same moment: without a seed, each draws pictures of its own.
-int RunAsScreensaver(std::optional<unsigned long> window, volutrix::PictureSeeds seeds) {
+int RunAsScreensaver(std::optional<unsigned long> window, volutrix::PictureSeeds seeds,
+                     const volutrix::PicturePace& pace) {
   constexpr int kProcessIdShift = 32;
   seeds.apart = std::uint64_t(getpid()) << kProcessIdShift ^ window.value_or(0);
   return Run(volutrix::OpenForeignWindowConsole(window, kProgramName), "",
-             volutrix::ConsoleStart::StraightToPictures, seeds);
+             volutrix::ConsoleStart::StraightToPictures, seeds, pace);
 }
 
 }  // namespace
@@ -79,25 +82,28 @@ int main(int argc, char** argv) {
   seeds.seed = options.seed;
   if (options.seed || options.printSeeds)
     seeds.lines = &seedLines;
+  constexpr double kMicrosecondsPerSecond = 1e6;
+  const volutrix::PicturePace pace{options.lingerSeconds,
+                                   options.delayMicroseconds / kMicrosecondsPerSecond};
   switch (options.output) {
     case volutrix::ConsoleOutput::FullScreen:
-      return RunOnTheDesktop(volutrix::SdlDisplay::FullScreen, options.sharp, seeds);
+      return RunOnTheDesktop(volutrix::SdlDisplay::FullScreen, options.sharp, seeds, pace);
     case volutrix::ConsoleOutput::Window:
-      return RunOnTheDesktop(volutrix::SdlDisplay::Window, options.sharp, seeds);
+      return RunOnTheDesktop(volutrix::SdlDisplay::Window, options.sharp, seeds, pace);
     case volutrix::ConsoleOutput::WindowById:
-      return RunAsScreensaver(options.windowId, seeds);
+      return RunAsScreensaver(options.windowId, seeds, pace);
     case volutrix::ConsoleOutput::RootWindow:
       break;
   }
   // The daemon asks for the root window and names the window it means in its environment.
   const char* named = std::getenv(kDaemonWindowVariable);
   if (named == nullptr || *named == '\0')
-    return RunAsScreensaver(std::nullopt, seeds);
+    return RunAsScreensaver(std::nullopt, seeds, pace);
   const auto window = volutrix::ParseWindowId(named);
   if (!window) {
     std::fprintf(stderr, "%s: %s is not a window id: '%s'\n", kProgramName, kDaemonWindowVariable,
                  named);
     return 1;
   }
-  return RunAsScreensaver(window, seeds);
+  return RunAsScreensaver(window, seeds, pace);
 }

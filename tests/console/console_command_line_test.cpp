@@ -102,6 +102,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   "--window-id)"},
         testing::WrongCommandLine{
             "VisualWithoutAName", {"-root", "-visual"}, "option '--visual' needs a value"},
+        testing::WrongCommandLine{"LingerFullScreen",
+                                  {"--linger", "2"},
+                                  "option '--linger' is for the screensaver (--root or "
+                                  "--window-id)"},
+        testing::WrongCommandLine{"LingerPastAMinute",
+                                  {"-root", "-linger", "60.5"},
+                                  "option '--linger' needs a number of seconds 0..60, not '60.5'"},
+        testing::WrongCommandLine{"LingerNegative",
+                                  {"-root", "-linger", "-1"},
+                                  "option '--linger' needs a number of seconds 0..60, not '-1'"},
+        testing::WrongCommandLine{"LingerNotANumber",
+                                  {"-window-id", "7", "-linger", "nan"},
+                                  "option '--linger' needs a number of seconds 0..60, not 'nan'"},
+        testing::WrongCommandLine{"LingerWithAnExponent",
+                                  {"-root", "-linger=1e1"},
+                                  "option '--linger' needs a number of seconds 0..60, not '1e1'"},
+        testing::WrongCommandLine{"DelayPastTheDaemonsBound",
+                                  {"-root", "-delay", "100001"},
+                                  "option '--delay' needs a whole number of microseconds "
+                                  "0..100000, not '100001'"},
+        testing::WrongCommandLine{"DelayWithAFraction",
+                                  {"--delay=2.5"},
+                                  "option '--delay' needs a whole number of microseconds "
+                                  "0..100000, not '2.5'"},
         testing::WrongCommandLine{
             "SingleDashUnknown", {"-frobnicate"}, "unknown option '-frobnicate'"},
         testing::WrongCommandLine{"SingleDashAbbreviated", {"-win"}, "unknown option '-win'"},
@@ -268,6 +292,34 @@ TEST(ConsoleCommandLine, EachParseStartsAfresh) {
   const auto reply = std::get<CommandLineReply>(Parse({"-q"}));
   EXPECT_EQ(reply.text, "corvenal: unknown option '-q'; see 'corvenal --help'\n");
 }
+
+struct PaceCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::optional<double> linger;
+  int delay;
+};
+
+class ConsoleCommandLinePace : public ::testing::TestWithParam<PaceCase> {};
+
+// The daemon's settings give a screensaver's linger and every mode's delay.
+TEST_P(ConsoleCommandLinePace, ReadsTheLingerAndTheDelay) {
+  const auto options = std::get<ConsoleOptions>(Parse(GetParam().arguments));
+  EXPECT_EQ(options.lingerSeconds, GetParam().linger);
+  EXPECT_EQ(options.delayMicroseconds, GetParam().delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleCommandLinePace,
+    ::testing::Values(PaceCase{"AsAlways", {"-root"}, std::nullopt, 0},
+                      PaceCase{"Fractional", {"-root", "-linger", "2.5"}, 2.5, 0},
+                      PaceCase{"Shortest", {"-window-id", "7", "--linger=0"}, 0.0, 0},
+                      PaceCase{"Longest", {"-root", "-linger", "60"}, 60.0, 0},
+                      PaceCase{"NoLeadingDigit", {"-root", "-linger", ".25"}, 0.25, 0},
+                      PaceCase{"DaemonsDelay", {"-root", "-delay", "10000"}, std::nullopt, 10000},
+                      PaceCase{"DelayFullScreen", {"--delay", "100000"}, std::nullopt, 100000},
+                      PaceCase{"DelayInAWindow", {"--window", "-delay", "0"}, std::nullopt, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace volutrix

@@ -56,6 +56,17 @@ class ReferencePictures {
     return DrawUntilConverged();
   }
 
+  // Plans the next picture and gives the number of steps drawn whole before its first converged
+  // step.
+  std::size_t StepsUntilComplete() {
+    PlanOnly();
+    drawing_ = StartDrawing(plan_, 0.6f, surface_);
+    std::size_t steps = 0;
+    for (; !MeasureStep(drawing_); ++steps)
+      CommitStep(drawing_);
+    return steps;
+  }
+
   // Plans the next picture, as one that is abandoned before its end, and gives its arm count.
   std::size_t PlanOnly() {
     plan_ = PlanFractalSpiral(ConsolePlanSettings(kPi), random_);
@@ -333,6 +344,46 @@ TEST(ConsoleProgramStraightToPictures, DrawsPictureAfterPictureWithoutTitleOrSou
   }
   EXPECT_THAT(services.Calls(), ElementsAreArray(expected));
   EXPECT_THAT(random.seeds(), ElementsAre(1234500u));
+}
+
+// As a screensaver a complete picture may linger longer or shorter than its second, and the
+// drawing may wait after every step, one segment on every arm, for eyes that watch it grow.
+TEST(ConsoleProgramStraightToPictures, LingersAndWaitsAfterEveryStepAsPaced) {
+  struct Pace {
+    std::optional<double> linger;
+    double delay;
+  };
+  for (const Pace pace : {Pace{2.5, 0}, Pace{0, 0}, Pace{std::nullopt, 0.01}, Pace{0.5, 0.1}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "linger " << pace.linger.value_or(-1) << " delay " << pace.delay);
+    InjectedRandom random(UniformRandom{kSeed});
+    FakeConsoleServices services;
+    ReferencePictures reference;
+    const std::size_t steps = reference.StepsUntilComplete();
+    const std::size_t waitsAPicture = (pace.delay > 0 ? steps : 0) + (pace.linger ? 1 : 0);
+    // Without a linger the first picture's pause ends it, else the second picture's first wait.
+    if (pace.linger)
+      services.EndDuringWait(int(waitsAPicture) + 1);
+    else
+      services.PressDuringPause(1, " ");
+    try {
+      RunConsoleProgram(services, TextsOf<ConsoleLanguage::English>(),
+                        ConsoleStart::StraightToPictures, {}, random,
+                        PicturePace{pace.linger, pace.delay});
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 0);
+    }
+    std::vector<double> firstPicture(
+        services.waits().begin(),
+        services.waits().begin() +
+            std::ptrdiff_t(std::min(services.waits().size(), waitsAPicture)));
+    std::vector<double> expected(pace.delay > 0 ? steps : 0, pace.delay);
+    if (pace.linger)
+      expected.push_back(*pace.linger);
+    EXPECT_EQ(firstPicture, expected);
+    const auto calls = services.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PauseSeconds 1"), pace.linger ? 0 : 1);
+  }
 }
 
 // Draws of one attempt at corvenal's picture: two arms (u = 0) of nearest(90/2) = 45 points, the

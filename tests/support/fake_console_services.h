@@ -48,6 +48,11 @@ class FakeConsoleServices : public ConsoleServices {
   void PressDuringTune(int tune, std::string text, double delay = 0.01) {
     duringTune_[tune].push_back({delay, std::move(text)});
   }
+  // Ends the program from inside the wait with that number, counting from 1, as a signal or the
+  // window's end does from inside whatever operation is running.
+  void EndDuringWait(int wait) { endingWait_ = wait; }
+  // How long each WaitSeconds call asked for, in order.
+  const std::vector<double>& waits() const { return waits_; }
   // Sets the clock (seconds since midnight) without letting time pass.
   void SetClock(double seconds) { clockStart_ = seconds - elapsed_; }
 
@@ -148,6 +153,9 @@ class FakeConsoleServices : public ConsoleServices {
   }
   void WaitSeconds(double seconds) override {
     Log("WaitSeconds");
+    waits_.push_back(seconds);
+    if (int(waits_.size()) == endingWait_)
+      EndProgram();
     Advance(seconds);
   }
   void PlayTune(std::string_view tune) override {
@@ -204,6 +212,8 @@ class FakeConsoleServices : public ConsoleServices {
   double elapsed_ = 0;
   int pauses_ = 0;
   int tunes_ = 0;
+  std::vector<double> waits_;
+  int endingWait_ = 0;
   std::int64_t polls_ = 0;
 };
 

@@ -5,7 +5,7 @@
 #   corvenal_saver.sh CHECK PROGRAM X_TEST_WINDOW REQUEST_CLOSE RENDER
 # CHECK is one of: small-window (150x100), large-window (4000x3000, in a screen as large),
 # huge-window (32767x32767, in a 1280x1024 screen),
-# preview-command (150x100), window-destroyed, follows-resize, picture-stays, bad-window, daemon-environment, root-window, sharp (1920x1080,
+# preview-command (150x100), linger, window-destroyed, follows-resize, picture-stays, bad-window, daemon-environment, root-window, sharp (1920x1080,
 # in a screen as large), display-lost (in each way of drawing); own-window and sharp-full-screen (1920x1080)
 # (--window, in a 1280x1024 screen), which is no screensaver but a window of corvenal's own.
 # RENDER (volutrix-render) draws the pictures that a seed gives, to compare the screen with.
@@ -174,6 +174,18 @@ case $check in
     make_window 150x100
     start_program -root -install -visual default -window-id "$window"
     wait_for_picture "$window"
+    kill -TERM "$pid"
+    expect_end 500 0
+    expect_quiet
+    ;;
+  linger)
+    # A complete picture stays as long as it is told, and SIGTERM still ends that wait at once.
+    make_window 320x240
+    start_program -window-id "$window" -linger 30 -seed "$seed"
+    wait_for_picture_start 1
+    wait_for_picture "$window"
+    sleep 3
+    [ "$(grep -c '^picture ' "$work/seeds")" = 1 ] || fail "a second picture began within 30 s"
     kill -TERM "$pid"
     expect_end 500 0
     expect_quiet

@@ -34,6 +34,10 @@ struct ConsoleOptions {
   // picture on standard output tells its number and seed.
   std::optional<std::uint32_t> seed;
   bool printSeeds = false;
+  // As a screensaver, how long a complete picture stays (0..60 s) in place of one second.
+  std::optional<double> lingerSeconds;
+  // A wait after every step of the drawing (0..100000 µs), to watch it grow.
+  int delayMicroseconds = 0;
 };
 
 // An X window id as a user or a screensaver daemon writes it: decimal or 0x-hexadecimal, nothing

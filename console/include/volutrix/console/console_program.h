@@ -26,17 +26,26 @@ struct PictureSeeds {
   std::uint64_t apart = 0;
 };
 
+// How the pictures go by, when not as always: a complete picture stays `lingerSeconds` (in place of
+// the pause of a second that a key ends), and every step of the drawing, one segment on every
+// arm, is followed by a wait of `stepDelaySeconds`, for eyes that want to watch it grow.
+struct PicturePace {
+  std::optional<double> lingerSeconds;
+  double stepDelaySeconds = 0;
+};
+
 // The console program: sets the screen up, shows the title screen (unless it starts straight with
 // the pictures) and draws random fractal spirals one after another under keyboard control, with
 // the texts of the build's language. Never returns; it ends through EndProgram, on SPACE.
 [[noreturn]] void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts,
                                     ConsoleStart start = ConsoleStart::WithTitleScreen,
-                                    const PictureSeeds& seeds = {});
+                                    const PictureSeeds& seeds = {}, const PicturePace& pace = {});
 
 // The same program with its pictures drawn from `random` instead of corvenal's ConsoleRandom. It
 // seeds `random` once, before the screen is set up, and draws from nothing else.
 [[noreturn]] void RunConsoleProgram(ConsoleServices& services, const ConsoleTexts& texts,
                                     ConsoleStart start, const PictureSeeds& seeds,
-                                    SeededRandom<std::uint32_t>& random);
+                                    SeededRandom<std::uint32_t>& random,
+                                    const PicturePace& pace = {});
 
 }  // namespace volutrix
