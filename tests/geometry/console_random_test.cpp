@@ -36,7 +36,7 @@ TEST(ConsoleSeedApart, ProcessesAndWindowsOfOneMillisecondSeedApart) {
     for (std::uint64_t window = 0; window < kWindows; ++window)
       seeds.insert(ConsoleSeedApart(kClockSeed, process << 32 | (0x400000 + window)));
   }
-  EXPECT_EQ(seeds.size(), std::size_t{kProcesses * kWindows});
+  EXPECT_EQ(seeds.size(), std::size_t{kProcesses} * kWindows);
   // Two clocks a millisecond apart stay apart for one process too.
   EXPECT_NE(ConsoleSeedApart(kClockSeed, 7), ConsoleSeedApart(kClockSeed + 1, 7));
 }
