@@ -121,7 +121,8 @@ wait_for_title_to_go() {
 # Waits at most $1 seconds for the program to end, then checks its exit status is $2.
 expect_end() {
   local deadline status
-  deadline=$(($(now) + $1 * 1000))
+  # The sanitizer build's leak check at exit comes on top (VOLUTRIX_EXIT_CHECK_MS).
+  deadline=$(($(now) + $1 * 1000 + ${VOLUTRIX_EXIT_CHECK_MS:-0}))
   while kill -0 "$pid" 2>/dev/null; do
     before "$deadline" || fail "the program was still running $1 s later"
     sleep 0.02

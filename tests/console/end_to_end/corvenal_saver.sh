@@ -120,7 +120,8 @@ wait_for_sharp_picture() {
 
 # Waits at most $1 milliseconds for the program to end, then checks its exit status is $2.
 expect_end() {
-  local deadline=$(($(now) + $1)) status
+  # The sanitizer build's leak check at exit comes on top (VOLUTRIX_EXIT_CHECK_MS).
+  local deadline=$(($(now) + $1 + ${VOLUTRIX_EXIT_CHECK_MS:-0})) status
   while kill -0 "$pid" 2>/dev/null; do
     [ "$(now)" -lt "$deadline" ] || fail "the program was still running $1 ms later"
     sleep 0.01
