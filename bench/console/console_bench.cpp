@@ -27,7 +27,7 @@
 #include "volutrix/geometry/fractal_spiral_drawing.h"
 #include "volutrix/geometry/fractal_spiral_plan.h"
 #include "volutrix/geometry/picture_constants.h"
-#include "volutrix/platform/console/console_inspection.h"
+#include "volutrix/platform/console/console_probe.h"
 #include "volutrix/platform/console/console_screen.h"
 #include "volutrix/platform/console/sdl_window_port.h"
 
@@ -48,7 +48,7 @@ const std::vector<FractalSpiralPlan<ConsoleEdition>>& Plans() {
 // The console machine on SDL's window, and a look inside it.
 struct Backend {
   ConsoleMachine& services;
-  SdlWindowInspection inspection;
+  SdlWindowProbe probe;
 };
 
 Backend& TheBackend() {
@@ -64,7 +64,7 @@ Backend& TheBackend() {
     backend->SetLogicalWindow();
     return backend;
   }();
-  static Backend backend{*machine, SdlWindowInspection(*machine)};
+  static Backend backend{*machine, SdlWindowProbe(*machine)};
   return backend;
 }
 
@@ -111,10 +111,10 @@ void PictureInMemory(benchmark::State& state) {
 
 void PictureThroughSdlBackend(benchmark::State& state) {
   ConsoleMachine& services = TheBackend().services;
-  SdlWindowInspection& inspection = TheBackend().inspection;
+  SdlWindowProbe& probe = TheBackend().probe;
   ConsoleSurface surface(services);
   std::int64_t segments = 0;
-  const auto presentsBefore = inspection.presentCount();
+  const auto presentsBefore = probe.presentCount();
   for (auto _ : state) {
     for (const auto& plan : Plans()) {
       services.ClearScreen();
@@ -122,8 +122,8 @@ void PictureThroughSdlBackend(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(segments);
-  state.counters["presents"] = benchmark::Counter(
-      double(inspection.presentCount() - presentsBefore), benchmark::Counter::kIsRate);
+  state.counters["presents"] = benchmark::Counter(double(probe.presentCount() - presentsBefore),
+                                                  benchmark::Counter::kIsRate);
 }
 
 // The picture after `plan` in turn, drawn on a cleared screen as the program draws it, up to the
@@ -137,21 +137,21 @@ void DrawNextPicture(ConsoleServices& services, DrawingSurface<ConsoleEdition>& 
 // The present that shows a freshly drawn picture, as before the tune or the pause that follows it.
 void PresentAfterPicture(benchmark::State& state) {
   ConsoleMachine& services = TheBackend().services;
-  SdlWindowInspection& inspection = TheBackend().inspection;
+  SdlWindowProbe& probe = TheBackend().probe;
   ConsoleSurface surface(services);
   std::size_t next = 0;
   for (auto _ : state) {
     state.PauseTiming();
     DrawNextPicture(services, surface, next);
     state.ResumeTiming();
-    inspection.PresentIfChanged();
+    probe.PresentIfChanged();
   }
 }
 
 // What SDL itself costs to bring the same rectangles to the display, after the same pictures.
 void PlainUpdateAfterPicture(benchmark::State& state) {
   ConsoleMachine& services = TheBackend().services;
-  SdlWindowInspection& inspection = TheBackend().inspection;
+  SdlWindowProbe& probe = TheBackend().probe;
   ConsoleSurface surface(services);
   // Two rounds learn the rectangle that the present after each picture brings to the display,
   // each picture following the one before it in turn as in the timed rounds.
@@ -159,27 +159,27 @@ void PlainUpdateAfterPicture(benchmark::State& state) {
   std::size_t next = 0;
   for (std::size_t round = 0; round < 2 * Plans().size(); ++round) {
     DrawNextPicture(services, surface, next);
-    inspection.PresentIfChanged();
-    updated[(next - 1) % Plans().size()] = inspection.lastUpdate();
+    probe.PresentIfChanged();
+    updated[(next - 1) % Plans().size()] = probe.lastUpdate();
   }
   for (auto _ : state) {
     state.PauseTiming();
     DrawNextPicture(services, surface, next);
     state.ResumeTiming();
-    SDL_UpdateWindowSurfaceRects(inspection.window(), &updated[(next - 1) % Plans().size()], 1);
+    SDL_UpdateWindowSurfaceRects(probe.window(), &updated[(next - 1) % Plans().size()], 1);
   }
-  inspection.Present();
+  probe.Present();
 }
 
 void WholePresent(benchmark::State& state) {
-  SdlWindowInspection& inspection = TheBackend().inspection;
+  SdlWindowProbe& probe = TheBackend().probe;
   for (auto _ : state)
-    inspection.Present();
+    probe.Present();
 }
 
 // What SDL itself costs to bring the window's pixels to the display, for the same rectangle.
 void PlainSurfaceUpdate(benchmark::State& state) {
-  SDL_Window* window = TheBackend().inspection.window();
+  SDL_Window* window = TheBackend().probe.window();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   const SDL_Rect whole = {0, 0, surface->w, surface->h};
   for (auto _ : state)
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   int width = 0, height = 0;
-  SDL_GetWindowSizeInPixels(volutrix::TheBackend().inspection.window(), &width, &height);
+  SDL_GetWindowSizeInPixels(volutrix::TheBackend().probe.window(), &width, &height);
   const std::string where =
       "corvenal on " + driver + " " + std::to_string(width) + "x" + std::to_string(height) + ": ";
   // One benchmark's real time over another's, when both ran.

@@ -4,6 +4,7 @@
 #include "volutrix/command_line/option_table.h"
 #include "volutrix/command_line/rejected_option.h"
 #include "volutrix/command_line/seed_value.h"
+#include "volutrix/command_line/whole_number.h"
 
 #include <array>
 #include <cctype>
@@ -117,16 +118,6 @@ std::optional<double> ParseSeconds(std::string_view text, double limit) {
   return seconds;
 }
 
-// A whole number in [0, limit]; nothing for anything else.
-std::optional<int> ParseWhole(std::string_view text, int limit) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > limit)
-    return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 std::optional<unsigned long> ParseWindowId(std::string_view text) {
@@ -197,7 +188,7 @@ CommandLine<ConsoleOptions> ParseConsoleCommandLine(std::string_view program, in
         screensaverOption = "--linger";
         break;
       case kDelay:
-        if (const auto delay = ParseWhole(given.value, kLongestDelayMicroseconds))
+        if (const auto delay = WholeNumber(given.value, 0, kLongestDelayMicroseconds))
           options.delayMicroseconds = *delay;
         else
           problem = WrongValue("--delay", "a whole number of microseconds 0..100000", given.value);

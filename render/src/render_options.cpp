@@ -4,6 +4,7 @@
 #include "volutrix/command_line/option_table.h"
 #include "volutrix/command_line/rejected_option.h"
 #include "volutrix/command_line/seed_value.h"
+#include "volutrix/command_line/whole_number.h"
 #include "volutrix/geometry/picture_constants.h"
 #include "volutrix/render/exact_picture.h"
 
@@ -80,19 +81,6 @@ constexpr std::string_view kClosing =
     "A file is written whole or not at all. Bad input is told in one line, with exit status 2.\n"
     "While a --count is made or many --draws are skipped, a progress line shows on standard\n"
     "error when it is a terminal.";
-
-// A whole decimal number within first..last, nothing else around it: no sign, no spaces.
-template <class Integer>
-std::optional<Integer> WholeNumber(std::string_view text, Integer first, Integer last) {
-  Integer value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || text.front() == '-' || text.front() == '+' || error != std::errc() ||
-      stop != end || value < first || value > last) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 std::optional<std::uint32_t> Colour(std::string_view text) {
   if (!text.empty() && text.front() == '#')

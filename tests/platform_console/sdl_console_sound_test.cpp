@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "sdl_test_environment.h"
-#include "volutrix/platform/console/console_inspection.h"
+#include "volutrix/platform/console/console_probe.h"
 
 namespace volutrix {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(SdlDiskSound, CompletionToneSoundsAt1760HzForSevenEighthsOfItsNote) {
   {
     auto services = OpenServices();
     ASSERT_TRUE(services);
-    ASSERT_TRUE(ConsoleInspection(*services).hasSound());
+    ASSERT_TRUE(ConsoleProbe(*services).hasSound());
     services->PlayTune("o4l42a");
   }
   const Tone tone = ToneIn(Played());
@@ -126,7 +126,7 @@ TEST(SdlConsoleSound, WithoutASoundDeviceATuneTakesItsTimeInSilence) {
   testing::UseHeadlessSdl("no-such-driver");
   auto services = OpenServices();
   ASSERT_TRUE(services);
-  EXPECT_FALSE(ConsoleInspection(*services).hasSound());
+  EXPECT_FALSE(ConsoleProbe(*services).hasSound());
   const auto start = std::chrono::steady_clock::now();
   services->PlayTune("l4c");  // a quarter note at tempo 120: half a second
   const double seconds =

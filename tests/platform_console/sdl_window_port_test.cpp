@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "sdl_test_environment.h"
-#include "volutrix/platform/console/console_inspection.h"
+#include "volutrix/platform/console/console_probe.h"
 #include "volutrix/platform/console/picture_fit.h"
 
 namespace volutrix {
@@ -34,7 +34,7 @@ class SdlWindowPortTest : public ::testing::Test {
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ConsoleMachine>>(opened))
         << std::get<std::string>(opened);
     services_ = std::move(std::get<std::unique_ptr<ConsoleMachine>>(opened));
-    inspection_.emplace(*services_);
+    probe_.emplace(*services_);
     services_->SetGraphicsMode();
   }
   // Takes every event that SDL has, as a wait does first.
@@ -79,10 +79,10 @@ class SdlWindowPortTest : public ::testing::Test {
   // As another client would: SDL keeps a full-screen window's size, so the window leaves full
   // screen first.
   void ResizeWindow(int width, int height) {
-    SDL_SetWindowFullscreen(inspection_->window(), 0);
-    SDL_SetWindowSize(inspection_->window(), width, height);
+    SDL_SetWindowFullscreen(probe_->window(), 0);
+    SDL_SetWindowSize(probe_->window(), width, height);
     int madeWidth = 0, madeHeight = 0;
-    SDL_GetWindowSizeInPixels(inspection_->window(), &madeWidth, &madeHeight);
+    SDL_GetWindowSizeInPixels(probe_->window(), &madeWidth, &madeHeight);
     ASSERT_EQ(madeWidth, width);
     ASSERT_EQ(madeHeight, height);
   }
@@ -91,7 +91,7 @@ class SdlWindowPortTest : public ::testing::Test {
   }
 
   std::unique_ptr<ConsoleMachine> services_;
-  std::optional<SdlWindowInspection> inspection_;
+  std::optional<SdlWindowProbe> probe_;
 
  private:
   static inline std::atomic<Clock::time_point> pressedAt_{Clock::time_point::max()};
@@ -236,8 +236,8 @@ TEST_F(SdlWindowPortTest, ShowsThePictureInTheStandardPalette) {
     services_->DrawLine(float(colour * 40), 0, float(colour * 40), 479, PaletteColour(colour));
   }
   for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(inspection_->PresentedColour(colour * 40, 240), standard[colour]) << colour;
-    EXPECT_EQ(inspection_->PresentedColour(colour * 40 + 1, 240), 0u) << colour;
+    EXPECT_EQ(probe_->PresentedColour(colour * 40, 240), standard[colour]) << colour;
+    EXPECT_EQ(probe_->PresentedColour(colour * 40 + 1, 240), 0u) << colour;
   }
 }
 
@@ -247,7 +247,7 @@ TEST_F(SdlWindowPortTest, TextAndLinesReachTheFramebufferInTheLogicalWindow) {
   services_->PrintLine("->");
   services_->SetLogicalWindow();
   services_->DrawLine(-320, 240, 320, -240, 13);
-  const auto& screen = inspection_->screen();
+  const auto& screen = probe_->screen();
   EXPECT_EQ(screen.Pixel(0, 0), 13);
   EXPECT_EQ(screen.Pixel(639, 479), 13);
   bool textPainted = false;
@@ -256,7 +256,7 @@ TEST_F(SdlWindowPortTest, TextAndLinesReachTheFramebufferInTheLogicalWindow) {
       textPainted |= screen.Pixel(x, y) == 11;
   }
   EXPECT_TRUE(textPainted);
-  EXPECT_EQ(inspection_->PresentedColour(0, 0), 0xFF55FFu);
+  EXPECT_EQ(probe_->PresentedColour(0, 0), 0xFF55FFu);
 }
 
 // A window that was covered, resized or restored shows the picture again at once, even when nothing
@@ -266,7 +266,7 @@ class SdlWindowShownAgain : public SdlWindowPortTest,
 
 TEST_P(SdlWindowShownAgain, AtTheNextPoll) {
   services_->PauseSeconds(-1);  // presents what there is and takes every pending event
-  const auto before = inspection_->presentCount();
+  const auto before = probe_->presentCount();
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = static_cast<Uint8>(GetParam());
@@ -274,7 +274,7 @@ TEST_P(SdlWindowShownAgain, AtTheNextPoll) {
   // Events are taken at most once a millisecond while drawing.
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   services_->PollKey();
-  EXPECT_EQ(inspection_->presentCount(), before + 1);
+  EXPECT_EQ(probe_->presentCount(), before + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, SdlWindowShownAgain,
@@ -293,16 +293,16 @@ Uint32& OutputPixel(SDL_Window* window, int x, int y) {
 
 TEST_F(SdlWindowPortTest, OnlyWhatChangedIsWrittenToTheWindow) {
   services_->PauseSeconds(-1);
-  SDL_Surface* output = SDL_GetWindowSurface(inspection_->window());
+  SDL_Surface* output = SDL_GetWindowSurface(probe_->window());
   ASSERT_EQ(output->w, 1024);
   ASSERT_EQ(output->format->BytesPerPixel, 4);
   Uint32& untouched =
-      OutputPixel(inspection_->window(), kDummyPictureLeft + 600, kDummyPictureTop + 400);
+      OutputPixel(probe_->window(), kDummyPictureLeft + 600, kDummyPictureTop + 400);
   untouched = kMarker;
   services_->DrawLine(10, 10, 20, 10, 12);
   services_->PlayTune("");
   Uint8 red = 0, green = 0, blue = 0;
-  SDL_GetRGB(OutputPixel(inspection_->window(), kDummyPictureLeft + 15, kDummyPictureTop + 10),
+  SDL_GetRGB(OutputPixel(probe_->window(), kDummyPictureLeft + 15, kDummyPictureTop + 10),
              output->format, &red, &green, &blue);
   EXPECT_EQ((Uint32(red) << 16) | (Uint32(green) << 8) | blue, 0xFF5555u);
   EXPECT_EQ(untouched, kMarker);
@@ -378,13 +378,13 @@ TEST_P(SdlPresentAfterAPicture, ShowsItAsAWholePresentDoes) {
   if (between != Between::PauseThenThePictureGoesOn) {
     // The first picture lay at the screen's left edge: its clearing has come to the display too.
     const PictureArea area = FitPicture(size.width, size.height);
-    EXPECT_LE(inspection_->lastUpdate().x, area.x + area.width * 10 / kConsoleScreenWidth);
+    EXPECT_LE(probe_->lastUpdate().x, area.x + area.width * 10 / kConsoleScreenWidth);
   }
-  SDL_Surface* output = SDL_GetWindowSurface(inspection_->window());
+  SDL_Surface* output = SDL_GetWindowSurface(probe_->window());
   const std::size_t bytes = std::size_t(output->pitch) * std::size_t(output->h);
   const std::vector<Uint8> presented(static_cast<Uint8*>(output->pixels),
                                      static_cast<Uint8*>(output->pixels) + bytes);
-  inspection_->Present();
+  probe_->Present();
   EXPECT_EQ(std::memcmp(presented.data(), output->pixels, bytes), 0);
 }
 
@@ -407,23 +407,23 @@ TEST_F(SdlWindowPortTest, APauseShowsThePictureUntilTheNextIsDrawn) {
   services_->ClearScreen();
   services_->DrawLine(-100, 0, 100, 0, 14);
   services_->PlayTune("");
-  const auto before = inspection_->presentCount();
+  const auto before = probe_->presentCount();
   const SDL_TimerID timer = PushKeyLater(std::chrono::milliseconds(20), SDLK_x);
   services_->PauseSeconds(0);
   SDL_RemoveTimer(timer);
-  EXPECT_EQ(inspection_->presentCount(), before);
-  EXPECT_EQ(inspection_->PresentedColour(320, 240), 0xFFFF55u);
+  EXPECT_EQ(probe_->presentCount(), before);
+  EXPECT_EQ(probe_->PresentedColour(320, 240), 0xFFFF55u);
 }
 
 // Whatever the size of the window, only the part of it that lies on the screen is drawn.
 TEST_F(SdlWindowPortTest, NothingOffTheScreenIsDrawn) {
   ResizeWindow(4000, 3000);
-  inspection_->Present();
-  Uint32& offScreen = OutputPixel(inspection_->window(), 3000, 2500);
-  Uint32& onScreen = OutputPixel(inspection_->window(), 100, 100);
+  probe_->Present();
+  Uint32& offScreen = OutputPixel(probe_->window(), 3000, 2500);
+  Uint32& onScreen = OutputPixel(probe_->window(), 100, 100);
   offScreen = kMarker;
   onScreen = kMarker;
-  inspection_->Present();
+  probe_->Present();
   EXPECT_EQ(offScreen, kMarker);
   EXPECT_NE(onScreen, kMarker);
 }
@@ -433,14 +433,14 @@ TEST_F(SdlWindowPortTest, NothingOffTheScreenIsDrawn) {
 TEST_F(SdlWindowPortTest, AWindowTooLargeToDrawIntoIsLeftUntilItShrinks) {
   constexpr int kLargestXWindow = 32767;
   ResizeWindow(kLargestXWindow, kLargestXWindow);
-  const auto before = inspection_->presentCount();
+  const auto before = probe_->presentCount();
   services_->DrawLine(0, 0, 639, 479, 14);
-  inspection_->Present();
+  probe_->Present();
   services_->PlayTune("");
-  EXPECT_EQ(inspection_->presentCount(), before);
+  EXPECT_EQ(probe_->presentCount(), before);
 
   ResizeWindow(1024, 768);
-  EXPECT_EQ(inspection_->PresentedColour(639, 479), 0xFFFF55u);
+  EXPECT_EQ(probe_->PresentedColour(639, 479), 0xFFFF55u);
 }
 
 TEST_F(SdlWindowPortTest, CloseRequestEndsTheProgramWithStatusZero) {

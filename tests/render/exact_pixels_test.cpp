@@ -14,7 +14,7 @@
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
 #include "volutrix/geometry/picture_constants.h"
-#include "volutrix/platform/console/console_inspection.h"
+#include "volutrix/platform/console/console_probe.h"
 #include "volutrix/render/exact_picture.h"
 #include "volutrix/render/picture_source.h"
 
@@ -32,7 +32,7 @@ class PictureTaker final : public testing::ForwardingConsoleServices<ConsoleMach
   void ClearScreen() override {
     // The first clearing comes before the logical window is set, one more begins every picture.
     if (++clears_ == clearsToTake_) {
-      const auto& pixels = ConsoleInspection(services_).screen().pixels();
+      const auto& pixels = ConsoleProbe(services_).screen().pixels();
       taken.assign(pixels.begin(), pixels.end());
       services_.EndProgram();
     }

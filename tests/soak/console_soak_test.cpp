@@ -15,7 +15,7 @@
 #include "soak_settings.h"
 #include "volutrix/console/console_program.h"
 #include "volutrix/console/console_texts.h"
-#include "volutrix/platform/console/console_inspection.h"
+#include "volutrix/platform/console/console_probe.h"
 #include "volutrix/platform/console/key_queue.h"
 
 namespace volutrix {
@@ -48,7 +48,7 @@ SoakRun RunSoak(const SoakSettings& settings) {
   }
   auto& services = *std::get<std::unique_ptr<ConsoleMachine>>(opened);
   SoakRun run;
-  run.hadSound = ConsoleInspection(services).hasSound();
+  run.hadSound = ConsoleProbe(services).hasSound();
   KeyFeeder feeder(settings.seed, settings.meanKeySeconds);
   SoakServices soak(services, feeder, settings);
   try {

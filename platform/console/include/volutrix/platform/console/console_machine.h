@@ -50,7 +50,7 @@ class ConsoleMachine final : public ConsoleServices {
 
  private:
   // Tests and benchmarks look inside through it.
-  friend class ConsoleInspection;
+  friend class ConsoleProbe;
 
   // Takes what happened at the output, waiting at most `timeoutMilliseconds`, and acts on it.
   void TakeEvents(int timeoutMilliseconds);

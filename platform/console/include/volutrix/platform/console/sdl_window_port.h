@@ -71,7 +71,7 @@ class SdlWindowPort final : public ConsolePort {
 
  private:
   // Tests and benchmarks look inside through it.
-  friend class SdlWindowInspection;
+  friend class SdlWindowProbe;
 
   void Record(const SDL_Event& event, PortEvents& events);
   // Sees the window hidden and shown from inside SDL's own handling of it.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "volutrix/platform/console/console_inspection.h"
+#include "volutrix/platform/console/console_probe.h"
 
 #include <cstddef>
 
@@ -7,7 +7,7 @@
 
 namespace volutrix {
 
-Uint32 SdlWindowInspection::PresentedColour(int x, int y) {
+Uint32 SdlWindowProbe::PresentedColour(int x, int y) {
   Present();
   SDL_Surface* output = port_.Output();
   if (output == nullptr)

@@ -12,9 +12,9 @@
 namespace volutrix {
 
 // For tests and benchmarks: a look inside a console machine, and the moments of its presents.
-class ConsoleInspection {
+class ConsoleProbe {
  public:
-  explicit ConsoleInspection(ConsoleMachine& machine) : machine_(machine) {}
+  explicit ConsoleProbe(ConsoleMachine& machine) : machine_(machine) {}
 
   // The 640x480 picture in memory.
   const ConsoleScreen& screen() const { return machine_.canvas_.screen(); }
@@ -32,11 +32,11 @@ class ConsoleInspection {
 };
 
 // The same for a console machine on SDL's window port, and what that port brought to the display.
-class SdlWindowInspection : public ConsoleInspection {
+class SdlWindowProbe : public ConsoleProbe {
  public:
   // `machine` must be one that OpenSdlConsole made.
-  explicit SdlWindowInspection(ConsoleMachine& machine)
-      : ConsoleInspection(machine), port_(static_cast<SdlWindowPort&>(port())) {}
+  explicit SdlWindowProbe(ConsoleMachine& machine)
+      : ConsoleProbe(machine), port_(static_cast<SdlWindowPort&>(port())) {}
 
   SDL_Window* window() const { return port_.window_.get(); }
   // How many presents brought something to the display.
